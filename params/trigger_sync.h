@@ -1,0 +1,7 @@
+// Trig Sync: which source fires the sweep (the input level, the host's note
+// grid or the LFO) and the grid interval in beats.
+#pragma once
+
+class SorvoEngine;
+
+void applyTrigSync(SorvoEngine& engine, float value);
