@@ -1,0 +1,54 @@
+// The effect object the host creates: identity, programs, parameters, MIDI and
+// host time around the signal engine.
+#pragma once
+
+#include "engine/engine_host.h"
+#include "engine/sorvo_engine.h"
+#include "params/parameter_application.h"
+#include "platform/vst/audio_effect_x.h"
+
+struct SvProgram;
+class SorvoFilterEdit;
+
+class SorvoFilter : public AudioEffectX, private EngineHost, private LinkedParameterListener {
+ public:
+  explicit SorvoFilter(audioMasterCallback audioMaster);
+  ~SorvoFilter() override;
+
+  void suspend() override;
+  void resume() override;
+  void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
+  void setParameter(VstInt32 index, float value) override;
+  float getParameter(VstInt32 index) override;
+  void setProgram(VstInt32 program) override;
+  void setProgramName(char* name) override;
+  void getProgramName(char* name) override;
+  void getParameterLabel(VstInt32 index, char* label) override;
+  void getParameterDisplay(VstInt32 index, char* text) override;
+  void getParameterName(VstInt32 index, char* text) override;
+  bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
+  VstInt32 processEvents(VstEvents* events) override;
+  bool getEffectName(char* name) override;
+  bool getVendorString(char* text) override;
+  bool getProductString(char* text) override;
+  VstInt32 canDo(char* text) override;
+  VstInt32 getPlugCategory() override;
+
+  // Makes the next block fetch the host time (and so resend the tempo).
+  void checkTempo();
+
+  const SorvoEngine& engineState() const { return engine; }
+  SorvoFilterEdit* getEditorView() const { return editorView; }
+  const SvProgram& program(VstInt32 index) const { return programs[index]; }
+
+ private:
+  bool fetchHostTime(HostTime& time) override;
+  void sendToEditor(int32_t index, float value) override;
+  void linkedParameterChanged(int32_t index, float value) override;
+
+  SorvoEngine engine;
+  SorvoFilterEdit* editorView = nullptr;
+  SvProgram* programs = nullptr;
+};
+
+AudioEffectX* createEffectInstance(audioMasterCallback audioMaster);

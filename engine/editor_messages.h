@@ -1,0 +1,17 @@
+// Indices above the parameter range that the engine and the editor's own buttons
+// send through the editor's setParameter.
+#pragma once
+
+#include <cstdint>
+
+enum EditorMessage : int32_t {
+  kMeterSelectivity = 32,
+  kMeterThreshold = 33,
+  kLampClip = 34,
+  kTraceValue = 36,
+  kEnvModReset = 37,
+  kPreset1 = 38,
+  kPreset8 = 45,
+  kTempoDisplay = 46,
+  kClearDisplay = 47,
+};

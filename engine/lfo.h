@@ -1,0 +1,21 @@
+// The sine LFO: a coupled quadrature oscillator with restart blending, fade-in
+// after each trigger and zero-crossing detection.
+#pragma once
+
+#include "engine/relaxed.h"
+
+struct Lfo {
+  float lfoSin = 0.0f;
+  float lfoCos = 1.0f;
+  float lfoPrevSin = -1.0f;
+  bool lfoCrossed = false;
+  float lfoOut = 0.0f;
+  float lfoOutFrom = 0.0f;
+  float lfoBlend = 1.0f;
+  float lfoFade = 0.0f;
+  float lfoFadeSmooth = 0.0f;
+  float lfoMod = 0.0f;
+  // Also written by the LFO Sync Flip parameter.
+  Relaxed<float> lfoRestartSign{1.0f};
+  Relaxed<bool> lfoSyncFlipWasOn{false};
+};

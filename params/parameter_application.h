@@ -1,0 +1,21 @@
+// Turns one parameter change into engine settings: stores the value, derives
+// what the audio path reads, and keeps linked parameters consistent. Runs on
+// whichever thread changes a parameter.
+#pragma once
+
+#include <cstdint>
+
+class SorvoEngine;
+
+// Told of every linked parameter a change moves, at the moment it moves.
+class LinkedParameterListener {
+ public:
+  virtual void linkedParameterChanged(int32_t index, float value) = 0;
+
+ protected:
+  ~LinkedParameterListener() = default;
+};
+
+// Step 2 of a parameter change for indices 0..29; other indices are ignored.
+void applyParameter(SorvoEngine& engine, int32_t index, float value,
+                    LinkedParameterListener& listener);

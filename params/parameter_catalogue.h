@@ -1,0 +1,20 @@
+// The 30 parameters as the host sees them: names, labels, value texts and the
+// value getParameter reports. Pure reads of the engine's settings.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class SorvoEngine;
+
+// Name with its terminator, or null outside 0..29.
+const char* parameterName(int32_t index);
+// "%", "Hz" or four blanks (also outside 0..29).
+const char* parameterLabel(int32_t index);
+// Writes the value text into text (capacity bytes, always terminated). Returns
+// false, writing nothing, where the parameter has no text: outside 0..29, a
+// step outside its switch, and the parameters without a display text.
+bool formatParameterDisplay(const SorvoEngine& engine, int32_t index, char* text,
+                            std::size_t capacity);
+// The value getParameter returns; 0.0 outside 0..29.
+float parameterValue(const SorvoEngine& engine, int32_t index);

@@ -1,0 +1,16 @@
+# Lists the dynamic symbols the plug-in defines and fails on anything but its
+# entry points.
+execute_process(COMMAND nm -D --defined-only ${PLUGIN} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${PLUGIN}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
+set(found "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] +" "" name "${line}")
+  list(APPEND found ${name})
+endforeach()
+list(SORT found)
+if(NOT found STREQUAL "VSTPluginMain;main_macho")
+  message(FATAL_ERROR "unexpected exported symbols: ${found}")
+endif()
