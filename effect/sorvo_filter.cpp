@@ -33,8 +33,8 @@ bool isUserName(const char* name) { return std::strcmp(name, kUserProgramName) =
 
 static_assert(kTimeRequestMask == 0x2E00);
 
-SorvoFilter::SorvoFilter(audioMasterCallback audioMaster)
-    : AudioEffectX(audioMaster, kNumPrograms, kNumParams), engine(*this) {
+SorvoFilter::SorvoFilter(audioMasterCallback master)
+    : AudioEffectX(master, kNumPrograms, kNumParams), engine(*this) {
   setNumInputs(2);
   setNumOutputs(2);
   setUniqueID(kUniqueId);
@@ -180,6 +180,6 @@ void SorvoFilter::linkedParameterChanged(int32_t index, float value) {
   callHost(audioMasterAutomate, index, 0, nullptr, value);
 }
 
-AudioEffectX* createEffectInstance(audioMasterCallback audioMaster) {
-  return new (std::nothrow) SorvoFilter(audioMaster);
+AudioEffectX* createEffectInstance(audioMasterCallback master) {
+  return new (std::nothrow) SorvoFilter(master);
 }

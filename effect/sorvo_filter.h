@@ -2,17 +2,17 @@
 // host time around the signal engine.
 #pragma once
 
+#include "effect/program_bank.h"
 #include "engine/engine_host.h"
 #include "engine/sorvo_engine.h"
 #include "params/parameter_application.h"
 #include "platform/vst/audio_effect_x.h"
 
-struct SvProgram;
 class SorvoFilterEdit;
 
 class SorvoFilter : public AudioEffectX, private EngineHost, private LinkedParameterListener {
  public:
-  explicit SorvoFilter(audioMasterCallback audioMaster);
+  explicit SorvoFilter(audioMasterCallback master);
   ~SorvoFilter() override;
 
   void suspend() override;
@@ -51,4 +51,4 @@ class SorvoFilter : public AudioEffectX, private EngineHost, private LinkedParam
   SvProgram* programs = nullptr;
 };
 
-AudioEffectX* createEffectInstance(audioMasterCallback audioMaster);
+AudioEffectX* createEffectInstance(audioMasterCallback master);
