@@ -22,6 +22,7 @@ struct HostClock {
   // Block start, when tempoSyncValid is false: reads the host's time, realigns
   // the countdowns, sets a tempo-synced LFO rate and sends the tempo display.
   void fetch(EngineSettings& settings, EngineHost& host);
-  // Every sample, before the modulation step.
-  void countdownStep();
+  // Every sample, before the modulation step. Reads the grid interval
+  // (trigSyncBeats) when a grid point passes.
+  void countdownStep(const EngineSettings& settings);
 };

@@ -59,7 +59,7 @@ void SorvoEngine::processReplacing(float** inputs, float** outputs, int32_t samp
   const float slewStep = settings.slewStep;
   SmoothedSettings& s = smoothed;
   for (int32_t i = 0; i < sampleFrames; ++i) {
-    clock.countdownStep();
+    clock.countdownStep(settings);
 
     // A non-finite sample from upstream would poison every recursive state; it
     // is taken as silence.

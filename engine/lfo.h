@@ -2,6 +2,7 @@
 // after each trigger and zero-crossing detection.
 #pragma once
 
+#include "engine/engine_settings.h"
 #include "engine/relaxed.h"
 
 struct Lfo {
@@ -18,4 +19,15 @@ struct Lfo {
   // Also written by the LFO Sync Flip parameter.
   Relaxed<float> lfoRestartSign{1.0f};
   Relaxed<bool> lfoSyncFlipWasOn{false};
+
+  // Start of every sample: a zero crossing in either direction since the last
+  // test sets lfoCrossed.
+  void testCrossing();
+  // Back to phase 0 with lfoRestartSign, gliding from the present output when
+  // that is far from zero; a non-zero lfoSyncFlip reverses the next start sign.
+  void restart(float lfoSyncFlip);
+  // One step of the coupled oscillator, after the envelope stage.
+  void advance(float lfoIncrement);
+  // After the advance: restart blend, fade-in and the position term lfoMod.
+  void updateOutput(const EngineSettings& settings);
 };

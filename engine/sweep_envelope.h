@@ -21,4 +21,12 @@ struct SweepEnvelope {
   bool flipPhase = false;
   float holdGate = 0.0f;
   float filterPos = 0.5f;
+
+  // A trigger: latches the stage ends, toggles flipPhase, picks the start and
+  // end positions (rnd is the sample-and-hold value, -2..2) and the per-sample
+  // moves toward them.
+  void start(const EngineSettings& settings, float rnd);
+  // Once per sample after the trigger decision: attack and hold, decay, or
+  // finished.
+  void advanceStage(const EngineSettings& settings);
 };
