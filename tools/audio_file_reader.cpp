@@ -1,0 +1,65 @@
+#include "tools/audio_file_reader.h"
+
+#include "tools/tool_error.h"
+
+AudioFileReader::AudioFileReader(const std::string& inputPath) : path(inputPath) {
+  file = sf_open(path.c_str(), SFM_READ, &info);
+  if (file == nullptr) {
+    throw ToolError("cannot read the input " + path + ": " + sf_strerror(nullptr));
+  }
+  if (info.channels != 1 && info.channels != 2) {
+    const int channels = info.channels;
+    sf_close(file);
+    file = nullptr;
+    throw ToolError("the input " + path + " has " + std::to_string(channels) +
+                    " channels; drovanelle takes mono or stereo input");
+  }
+  if (info.samplerate <= 0) {
+    sf_close(file);
+    file = nullptr;
+    throw ToolError("the input " + path + " has no valid sample rate");
+  }
+}
+
+AudioFileReader::~AudioFileReader() {
+  if (file != nullptr) sf_close(file);
+}
+
+SampleFormat AudioFileReader::naturalFormat() const {
+  switch (info.format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_PCM_16:
+    case SF_FORMAT_ALAC_16:
+    case SF_FORMAT_DPCM_8:
+    case SF_FORMAT_DPCM_16:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW:
+      return SampleFormat::kPcm16;
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_ALAC_20:
+    case SF_FORMAT_ALAC_24:
+      return SampleFormat::kPcm24;
+    default:
+      // Floats, 32-bit integers and lossy codecs: keep everything the
+      // effect computes.
+      return SampleFormat::kFloat;
+  }
+}
+
+int64_t AudioFileReader::read(float* left, float* right, int64_t frames) {
+  interleaved.resize(static_cast<std::size_t>(frames * info.channels));
+  const sf_count_t got = sf_readf_float(file, interleaved.data(), frames);
+  if (got < frames && sf_error(file) != SF_ERR_NO_ERROR) {
+    throw ToolError("cannot read the input " + path + ": " + sf_strerror(file));
+  }
+  for (sf_count_t i = 0; i < got; ++i) {
+    if (info.channels == 1) {
+      left[i] = right[i] = interleaved[static_cast<std::size_t>(i)];
+    } else {
+      left[i] = interleaved[static_cast<std::size_t>(2 * i)];
+      right[i] = interleaved[static_cast<std::size_t>(2 * i + 1)];
+    }
+  }
+  return got;
+}

@@ -1,0 +1,100 @@
+#include "tools/audio_file_writer.h"
+
+#include <filesystem>
+
+#include "tools/text_match.h"
+#include "tools/tool_error.h"
+
+namespace {
+
+std::string lowerExtension(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return extension;
+}
+
+int subtypeOf(SampleFormat samples) {
+  switch (samples) {
+    case SampleFormat::kFloat:
+      return SF_FORMAT_FLOAT;
+    case SampleFormat::kPcm24:
+      return SF_FORMAT_PCM_24;
+    case SampleFormat::kPcm16:
+      return SF_FORMAT_PCM_16;
+  }
+  return SF_FORMAT_PCM_24;
+}
+
+}  // namespace
+
+OutputFormat chooseOutputFormat(const std::string& outputPath,
+                                const std::optional<SampleFormat>& requested,
+                                SampleFormat natural) {
+  OutputFormat format;
+  const std::string extension = lowerExtension(outputPath);
+  if (extension == ".wav") {
+    format.container = SF_FORMAT_WAV;
+  } else if (extension == ".aif" || extension == ".aiff") {
+    format.container = SF_FORMAT_AIFF;
+  } else if (extension == ".flac") {
+    format.container = SF_FORMAT_FLAC;
+  } else {
+    throw ToolError("cannot tell the output format from the name " + outputPath +
+                    "; end it in .wav, .aiff or .flac");
+  }
+  if (format.container == SF_FORMAT_FLAC) {
+    if (requested == SampleFormat::kFloat) {
+      throw ToolError("FLAC cannot hold float samples; use --format 24 or 16 for " + outputPath);
+    }
+    format.samples = requested.value_or(natural == SampleFormat::kFloat ? SampleFormat::kPcm24
+                                                                        : natural);
+  } else {
+    format.samples = requested.value_or(natural);
+  }
+  return format;
+}
+
+AudioFileWriter::AudioFileWriter(int descriptor, const std::string& displayName,
+                                 const OutputFormat& format, double sampleRate)
+    : name(displayName) {
+  SF_INFO info{};
+  info.samplerate = static_cast<int>(sampleRate);
+  info.channels = 2;
+  info.format = format.container | subtypeOf(format.samples);
+  if (sf_format_check(&info) == 0) {
+    throw ToolError("libsndfile cannot write this format for " + name);
+  }
+  file = sf_open_fd(descriptor, SFM_WRITE, &info, SF_TRUE);
+  if (file == nullptr) {
+    throw ToolError("cannot write " + name + ": " + sf_strerror(nullptr));
+  }
+  // Integer formats clip overs instead of wrapping them round.
+  sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+}
+
+AudioFileWriter::~AudioFileWriter() {
+  if (file != nullptr) sf_close(file);
+}
+
+void AudioFileWriter::write(const float* left, const float* right, int64_t frames) {
+  interleaved.resize(static_cast<std::size_t>(2 * frames));
+  for (int64_t i = 0; i < frames; ++i) {
+    interleaved[static_cast<std::size_t>(2 * i)] = left[i];
+    interleaved[static_cast<std::size_t>(2 * i + 1)] = right[i];
+  }
+  if (sf_writef_float(file, interleaved.data(), frames) != frames) {
+    throw ToolError("cannot write " + name + ": " + sf_strerror(file));
+  }
+}
+
+void AudioFileWriter::finish() {
+  sf_write_sync(file);
+  const int error = sf_error(file);
+  const int closed = sf_close(file);
+  file = nullptr;
+  if (error != SF_ERR_NO_ERROR || closed != 0) {
+    throw ToolError("cannot write " + name + ": " + sf_error_number(error != 0 ? error : closed));
+  }
+}

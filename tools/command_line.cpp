@@ -1,0 +1,284 @@
+#include "tools/command_line.h"
+
+#include <cmath>
+
+#include "tools/text_match.h"
+#include "tools/tool_error.h"
+
+namespace {
+
+// Walks the arguments after the command word. Options take their value either
+// as the next argument or after '=' in the same argument.
+class ArgumentReader {
+ public:
+  ArgumentReader(int argc, const char* const* argv) : args(argv + 2, argv + argc) {}
+
+  bool done() const { return position >= args.size(); }
+
+  // The next argument; splits "--name=value" into the name and a pending value.
+  std::string next() {
+    std::string arg = args[position++];
+    pendingValue.reset();
+    separator = !optionsEnded && arg == "--";
+    if (separator) {
+      optionsEnded = true;
+      isOption = false;
+      return arg;
+    }
+    isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+    if (isOption && arg.rfind("--", 0) == 0) {
+      const std::size_t equals = arg.find('=');
+      if (equals != std::string::npos) {
+        pendingValue = arg.substr(equals + 1);
+        arg.resize(equals);
+      }
+    }
+    return arg;
+  }
+
+  bool lastWasOption() const { return isOption; }
+  // "--": every argument after it is a file name, even one that starts with '-'.
+  bool lastWasSeparator() const { return separator; }
+
+  std::string valueFor(const std::string& option) {
+    if (pendingValue) {
+      std::string value = *pendingValue;
+      pendingValue.reset();
+      return value;
+    }
+    if (done()) throw UsageError(option + " needs a value");
+    return args[position++];
+  }
+
+  void refuseValue(const std::string& option) const {
+    if (pendingValue) throw UsageError(option + " takes no value");
+  }
+
+ private:
+  std::vector<std::string> args;
+  std::size_t position = 0;
+  std::optional<std::string> pendingValue;
+  bool isOption = false;
+  bool separator = false;
+  bool optionsEnded = false;
+};
+
+SampleFormat parseFormat(const std::string& text) {
+  if (text == "float") return SampleFormat::kFloat;
+  if (text == "24") return SampleFormat::kPcm24;
+  if (text == "16") return SampleFormat::kPcm16;
+  throw UsageError("--format must be float, 24 or 16, not " + quoted(text));
+}
+
+ParameterAssignment parseAssignment(const std::string& text) {
+  // Parameter names may contain '=' ("Start=End"); values never do.
+  const std::size_t equals = text.rfind('=');
+  if (equals == std::string::npos || trimBlanks(text.substr(0, equals)).empty()) {
+    throw UsageError("--set needs NAME=VALUE, not " + quoted(text));
+  }
+  const std::string valueText = text.substr(equals + 1);
+  const std::optional<double> value = parseNumber(valueText);
+  if (!value) {
+    throw UsageError("the value in --set " + quoted(text) + " is not a number");
+  }
+  if (*value < 0.0 || *value > 1.0) {
+    throw UsageError("the value in --set " + quoted(text) +
+                     " lies outside 0..1 (parameter values are normalised)");
+  }
+  return {text.substr(0, equals), static_cast<float>(*value)};
+}
+
+int parseBlockSize(const std::string& text) {
+  const std::optional<long long> size = parseCount(text);
+  if (!size || *size < 1 || *size > 65536) {
+    throw UsageError("--block-size must be a whole number from 1 to 65536, not " + quoted(text));
+  }
+  return static_cast<int>(*size);
+}
+
+double parseTail(const std::string& text) {
+  const std::optional<double> seconds = parseNumber(text);
+  if (!seconds || *seconds < 0.0 || *seconds > 3600.0) {
+    throw UsageError("--tail must be a number of seconds from 0 to 3600, not " + quoted(text));
+  }
+  return *seconds;
+}
+
+double parseTempo(const std::string& text) {
+  const std::optional<double> tempo = parseNumber(text);
+  if (!tempo || *tempo < 1.0 || *tempo > 1000.0) {
+    throw UsageError("--tempo must be a number of beats per minute from 1 to 1000, not " +
+                     quoted(text));
+  }
+  return *tempo;
+}
+
+void parseTimeSignature(const std::string& text, TransportSettings& transport) {
+  const std::size_t slash = text.find('/');
+  const std::string problem = "--time-signature must be N/D with N from 1 to 64 and D one of "
+                              "1, 2, 4, 8, 16, 32, not " + quoted(text);
+  if (slash == std::string::npos) throw UsageError(problem);
+  const std::optional<long long> numerator = parseCount(text.substr(0, slash));
+  const std::optional<long long> denominator = parseCount(text.substr(slash + 1));
+  if (!numerator || *numerator < 1 || *numerator > 64 || !denominator || *denominator < 1 ||
+      *denominator > 32 || (*denominator & (*denominator - 1)) != 0) {
+    throw UsageError(problem);
+  }
+  transport.numerator = static_cast<int>(*numerator);
+  transport.denominator = static_cast<int>(*denominator);
+}
+
+// Options both commands understand; returns false when the option is not one.
+bool readEffectOption(const std::string& option, ArgumentReader& reader, EffectSettings& effect) {
+  if (option == "--plugin") {
+    effect.pluginPath = reader.valueFor(option);
+  } else if (option == "--program") {
+    effect.program = reader.valueFor(option);
+    if (trimBlanks(*effect.program).empty()) throw UsageError("--program needs a number or a name");
+  } else if (option == "--set") {
+    effect.assignments.push_back(parseAssignment(reader.valueFor(option)));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+RenderOptions parseRender(ArgumentReader& reader, const std::string& defaultPluginPath) {
+  RenderOptions options;
+  options.effect.pluginPath = defaultPluginPath;
+  bool haveOutput = false;
+  while (!reader.done()) {
+    const std::string arg = reader.next();
+    if (reader.lastWasSeparator()) continue;
+    if (!reader.lastWasOption()) {
+      if (arg.empty()) throw UsageError("INPUT is an empty name");
+      if (options.inputPath) throw UsageError("render takes one INPUT; " + quoted(arg) + " is a second");
+      options.inputPath = arg;
+    } else if (readEffectOption(arg, reader, options.effect)) {
+    } else if (arg == "-o") {
+      options.outputPath = reader.valueFor(arg);
+      haveOutput = !options.outputPath.empty();
+    } else if (arg == "--format") {
+      options.format = parseFormat(reader.valueFor(arg));
+    } else if (arg == "--block-size") {
+      options.blockSize = parseBlockSize(reader.valueFor(arg));
+    } else if (arg == "--tail") {
+      options.tailSeconds = parseTail(reader.valueFor(arg));
+    } else if (arg == "--tempo") {
+      options.transport.tempo = parseTempo(reader.valueFor(arg));
+    } else if (arg == "--time-signature") {
+      parseTimeSignature(reader.valueFor(arg), options.transport);
+    } else if (arg == "--no-host-time") {
+      reader.refuseValue(arg);
+      options.hostTime = false;
+    } else if (arg == "--midi") {
+      options.midiPath = reader.valueFor(arg);
+    } else if (arg == "--editor-png") {
+      options.editorPngPath = reader.valueFor(arg);
+    } else if (arg == "--quiet") {
+      reader.refuseValue(arg);
+      options.quiet = true;
+    } else {
+      throw UsageError("unknown option " + quoted(arg) + " for render; see drovanelle --help");
+    }
+  }
+  if (!haveOutput) throw UsageError("render needs -o OUTPUT");
+  return options;
+}
+
+InfoOptions parseInfo(ArgumentReader& reader, const std::string& defaultPluginPath) {
+  InfoOptions options;
+  options.effect.pluginPath = defaultPluginPath;
+  while (!reader.done()) {
+    const std::string arg = reader.next();
+    if (reader.lastWasSeparator()) continue;
+    if (!reader.lastWasOption()) {
+      throw UsageError("info takes no file argument, but got " + quoted(arg));
+    } else if (readEffectOption(arg, reader, options.effect)) {
+    } else if (arg == "--json") {
+      reader.refuseValue(arg);
+      options.json = true;
+    } else {
+      throw UsageError("unknown option " + quoted(arg) + " for info; see drovanelle --help");
+    }
+  }
+  return options;
+}
+
+}  // namespace
+
+Command parseCommandLine(int argc, const char* const* argv, const std::string& defaultPluginPath) {
+  if (argc < 2) throw UsageError("no command given; try drovanelle --help");
+  const std::string word = argv[1];
+  ArgumentReader reader(argc, argv);
+  Command command;
+  if (word == "--help" || word == "-h" || word == "help") {
+    command.kind = Command::Kind::kHelp;
+  } else if (word == "render") {
+    command.kind = Command::Kind::kRender;
+    command.render = parseRender(reader, defaultPluginPath);
+  } else if (word == "info") {
+    command.kind = Command::Kind::kInfo;
+    command.info = parseInfo(reader, defaultPluginPath);
+  } else {
+    throw UsageError("unknown command " + quoted(word) + "; the commands are render and info");
+  }
+  return command;
+}
+
+std::string helpText(const std::string& defaultPluginPath) {
+  return R"(drovanelle: run audio files through the Drovanelle effect (or any stereo VST 2.4
+effect) from the shell, loading the plug-in exactly as a host does.
+
+Usage:
+  drovanelle render [INPUT] -o OUTPUT [options]
+  drovanelle info [--json] [--program N|NAME] [--set NAME=VALUE]... [--plugin PATH]
+  drovanelle --help
+
+render reads INPUT (WAV, AIFF, FLAC or anything else libsndfile reads; mono or
+stereo), processes it and writes OUTPUT at the same sample rate. The container
+follows OUTPUT's extension: .wav, .aif/.aiff or .flac. Without INPUT it renders
+the built-in demo: eight bars of drums and bass at 120 BPM, 4/4, 44100 Hz.
+OUTPUT is written under a temporary name and renamed into place only when
+everything succeeded; the tool never overwrites INPUT.
+
+Render options:
+  -o OUTPUT               the file to write (required)
+  --format float|24|16    sample format of OUTPUT; default: the input's (16 for
+                          8- and 16-bit input, 24 for 24-bit input, float
+                          otherwise, 24 for FLAC, which cannot hold float);
+                          the demo's default is 24
+  --program N|NAME        program number (as info lists them, from 0) or name,
+                          case and surrounding blanks ignored, e.g.
+                          --program "Trance Groove"
+  --set NAME=VALUE        set a parameter; NAME is its name as info lists it
+                          (case and surrounding blanks ignored) or its index;
+                          VALUE is normalised, 0 to 1. Repeatable; applied in
+                          order after --program
+  --block-size N          frames per processing call (default 512)
+  --tail SECONDS          keep processing silence after the input so a sweep
+                          can finish (default 0)
+  --tempo BPM             host tempo (default 120)
+  --time-signature N/D    host time signature (default 4/4); the transport
+                          plays from bar 1 at the first sample
+  --no-host-time          answer the plug-in's time requests with none, as
+                          some hosts do
+  --midi FILE.mid         send the channel messages of a Standard MIDI File,
+                          timed by the file's own tempo map
+  --editor-png FILE       after rendering, write a PNG of the plug-in's editor
+                          as it stands at the end (meters, tempo, traces)
+  --quiet                 no progress bar (it is shown only when standard
+                          error is a terminal anyway)
+
+Options of both commands:
+  --plugin PATH           the plug-in to load (default:
+                          )" + defaultPluginPath + R"()
+
+info prints the plug-in's identity, its canDo answers, its parameters (index,
+name, value, display text, label) and its programs; --json prints the same as
+one JSON object. --program and --set show their effect on the parameters.
+
+Exit status: 0 on success, 1 when something fails, 2 for a mistake in the
+command line. Errors are one line on standard error.
+)";
+}

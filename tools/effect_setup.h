@@ -1,0 +1,24 @@
+// Brings a loaded effect into the state the tool uses it in, and finds the
+// programs and parameters the user names.
+#pragma once
+
+#include <string>
+
+#include "tools/command_line.h"
+#include "tools/plugin_instance.h"
+
+// Sets the sample rate and block size, resumes the effect, then selects the
+// requested program (or applies the current one again, so that values derived
+// from the sample rate are computed at the real rate) and applies the
+// parameter assignments in order. Throws ToolError for unknown names.
+void prepareEffect(const PluginInstance& plugin, const EffectSettings& settings, double sampleRate,
+                   VstInt32 blockSize);
+
+// A program number or a program name (case and surrounding blanks ignored).
+VstInt32 findProgram(const PluginInstance& plugin, const std::string& wanted);
+
+// A parameter index or a parameter name (case and surrounding blanks ignored).
+VstInt32 findParameter(const PluginInstance& plugin, const std::string& wanted);
+
+std::string programName(const PluginInstance& plugin, VstInt32 index);
+std::string parameterName(const PluginInstance& plugin, VstInt32 index);

@@ -1,0 +1,164 @@
+#include "tools/info_command.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "tools/effect_setup.h"
+#include "tools/json_text.h"
+#include "tools/plugin_instance.h"
+#include "tools/text_match.h"
+
+namespace {
+
+// The sample rate and block size info prepares the effect with, so that texts
+// that depend on the rate (an LFO rate in Hz) read as in a typical session.
+constexpr double kInfoSampleRate = 44100.0;
+constexpr VstInt32 kInfoBlockSize = 512;
+
+std::string padded(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+const char* canDoWord(VstIntPtr answer) {
+  if (answer > 0) return "yes";
+  if (answer < 0) return "no";
+  return "don't know";
+}
+
+std::string formatValue(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4f", static_cast<double>(value));
+  return text;
+}
+
+std::string joined(const std::vector<std::string>& words, const std::string& separator) {
+  std::string out;
+  for (std::size_t i = 0; i < words.size(); ++i) out += (i > 0 ? separator : "") + words[i];
+  return out;
+}
+
+}  // namespace
+
+std::string reportAsText(const PluginReport& report) {
+  std::string out;
+  auto line = [&out](const std::string& key, const std::string& value) {
+    out += "  " + padded(key, 16) + value + "\n";
+  };
+  out += "plug-in " + report.pluginPath + "\n";
+  line("effect name", report.effectName);
+  line("vendor", report.vendor);
+  line("product", report.product);
+  line("vendor version", std::to_string(report.vendorVersion));
+  line("unique ID", uniqueIdText(report.uniqueId));
+  line("version", std::to_string(report.version));
+  line("VST version", std::to_string(report.vstVersion));
+  line("category", categoryName(report.category) + " (" + std::to_string(report.category) + ")");
+  line("inputs/outputs", std::to_string(report.inputs) + " / " + std::to_string(report.outputs));
+  line("latency", std::to_string(report.initialDelay) + " samples");
+  const std::vector<std::string> flags = flagNames(report.flags);
+  line("flags", flags.empty() ? "none" : joined(flags, ", "));
+  if (report.editorSize) {
+    line("editor size", std::to_string(report.editorSize->width) + " x " +
+                            std::to_string(report.editorSize->height));
+  }
+
+  out += "\ncanDo\n";
+  for (const PluginReport::CanDoAnswer& answer : report.canDo) {
+    line(padded(answer.text, 30), std::string(canDoWord(answer.answer)) + " (" +
+                                      std::to_string(answer.answer) + ")");
+  }
+
+  out += "\nparameters (" + std::to_string(report.parameters.size()) + ")\n";
+  std::size_t nameWidth = 4;
+  std::size_t displayWidth = 7;
+  for (const PluginReport::Parameter& parameter : report.parameters) {
+    nameWidth = std::max(nameWidth, trimBlanks(parameter.name).size());
+    displayWidth = std::max(displayWidth, trimBlanks(parameter.display).size());
+  }
+  out += "  index  " + padded("name", nameWidth + 2) + padded("value", 9) +
+         padded("display", displayWidth + 2) + "label\n";
+  for (const PluginReport::Parameter& parameter : report.parameters) {
+    std::string index = std::to_string(parameter.index);
+    out += "  " + std::string(5 - std::min<std::size_t>(5, index.size()), ' ') + index + "  " +
+           padded(trimBlanks(parameter.name), nameWidth + 2) +
+           padded(formatValue(parameter.value), 9) +
+           padded(trimBlanks(parameter.display), displayWidth + 2) + trimBlanks(parameter.label) +
+           "\n";
+  }
+
+  out += "\nprograms (" + std::to_string(report.programs.size()) + ", current " +
+         std::to_string(report.currentProgram) + ")\n";
+  for (const PluginReport::Program& program : report.programs) {
+    const std::string index = std::to_string(program.index);
+    out += "  " + std::string(5 - std::min<std::size_t>(5, index.size()), ' ') + index + "  " +
+           program.name + "\n";
+  }
+  return out;
+}
+
+std::string reportAsJson(const PluginReport& report) {
+  std::string out = "{\n";
+  auto field = [&out](const std::string& key, const std::string& value, bool last = false) {
+    out += "  " + jsonString(key) + ": " + value + (last ? "\n" : ",\n");
+  };
+  auto number = [](auto value) { return jsonNumber(static_cast<double>(value)); };
+  field("plugin", jsonString(report.pluginPath));
+  field("effectName", jsonString(report.effectName));
+  field("vendor", jsonString(report.vendor));
+  field("product", jsonString(report.product));
+  field("vendorVersion", number(report.vendorVersion));
+  field("uniqueId", jsonString(uniqueIdText(report.uniqueId)));
+  field("uniqueIdNumber", number(report.uniqueId));
+  field("version", number(report.version));
+  field("vstVersion", number(report.vstVersion));
+  field("category", number(report.category));
+  field("categoryName", jsonString(categoryName(report.category)));
+  field("inputs", number(report.inputs));
+  field("outputs", number(report.outputs));
+  field("initialDelay", number(report.initialDelay));
+  std::vector<std::string> flagTexts;
+  for (const std::string& name : flagNames(report.flags)) flagTexts.push_back(jsonString(name));
+  field("flags", "{\"value\": " + number(report.flags) + ", \"names\": [" +
+                     joined(flagTexts, ", ") + "]}");
+  field("editor", report.editorSize ? "{\"width\": " + number(report.editorSize->width) +
+                                          ", \"height\": " + number(report.editorSize->height) + "}"
+                                    : "null");
+  std::vector<std::string> answers;
+  for (const PluginReport::CanDoAnswer& answer : report.canDo) {
+    answers.push_back("    " + jsonString(answer.text) + ": " + number(answer.answer));
+  }
+  field("canDo", "{\n" + joined(answers, ",\n") + "\n  }");
+  std::vector<std::string> parameters;
+  for (const PluginReport::Parameter& parameter : report.parameters) {
+    parameters.push_back("    {\"index\": " + number(parameter.index) +
+                         ", \"name\": " + jsonString(parameter.name) +
+                         ", \"value\": " + number(parameter.value) +
+                         ", \"display\": " + jsonString(parameter.display) +
+                         ", \"label\": " + jsonString(parameter.label) + "}");
+  }
+  field("parameters", parameters.empty() ? "[]" : "[\n" + joined(parameters, ",\n") + "\n  ]");
+  field("currentProgram", number(report.currentProgram));
+  std::vector<std::string> programs;
+  for (const PluginReport::Program& program : report.programs) {
+    programs.push_back("    {\"index\": " + number(program.index) +
+                       ", \"name\": " + jsonString(program.name) + "}");
+  }
+  field("programs", programs.empty() ? "[]" : "[\n" + joined(programs, ",\n") + "\n  ]", true);
+  return out + "}\n";
+}
+
+void runInfo(const InfoOptions& options) {
+  std::string text;
+  {
+    HostState host;
+    host.sampleRate = kInfoSampleRate;
+    host.blockSize = kInfoBlockSize;
+    const PluginInstance plugin(options.effect.pluginPath, host);
+    prepareEffect(plugin, options.effect, kInfoSampleRate, kInfoBlockSize);
+    const PluginReport report = readPluginReport(plugin);
+    plugin.dispatch(effMainsChanged, 0, 0);
+    text = options.json ? reportAsJson(report) : reportAsText(report);
+  }
+  std::fputs(text.c_str(), stdout);
+  std::fflush(stdout);
+}

@@ -1,0 +1,33 @@
+// drovanelle: a command-line host that renders audio files through a VST 2.4
+// effect and reports what the effect tells a host.
+#include <cstdio>
+#include <exception>
+
+#include "tools/command_line.h"
+#include "tools/info_command.h"
+#include "tools/render_command.h"
+#include "tools/tool_error.h"
+
+int main(int argc, char** argv) {
+  try {
+    const Command command = parseCommandLine(argc, argv, DROVANELLE_DEFAULT_PLUGIN);
+    switch (command.kind) {
+      case Command::Kind::kHelp:
+        std::fputs(helpText(DROVANELLE_DEFAULT_PLUGIN).c_str(), stdout);
+        break;
+      case Command::Kind::kRender:
+        runRender(command.render);
+        break;
+      case Command::Kind::kInfo:
+        runInfo(command.info);
+        break;
+    }
+    return 0;
+  } catch (const UsageError& error) {
+    std::fprintf(stderr, "drovanelle: %s\n", error.what());
+    return 2;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "drovanelle: %s\n", error.what());
+    return 1;
+  }
+}

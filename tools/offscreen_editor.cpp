@@ -1,0 +1,44 @@
+#include "tools/offscreen_editor.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/vst/vendor_opcodes.h"
+#include "tools/tool_error.h"
+
+OffscreenEditor::OffscreenEditor(const PluginInstance& instance, double sampleRate)
+    : plugin(instance), idleInterval(std::max<int64_t>(1, std::llround(sampleRate * 0.02))) {
+  if ((plugin.effect().flags & effFlagsHasEditor) == 0) {
+    throw ToolError("the plug-in " + plugin.path() + " has no editor, so --editor-png cannot be used");
+  }
+  if (plugin.dispatch(effEditOpen, 0, 0, nullptr) == 0) {
+    throw ToolError("the plug-in cannot open its editor without a window (effEditOpen answered 0)");
+  }
+  idle();
+}
+
+OffscreenEditor::~OffscreenEditor() { plugin.dispatch(effEditClose); }
+
+void OffscreenEditor::advance(int64_t frames) {
+  sinceIdle += frames;
+  if (sinceIdle < idleInterval) return;
+  sinceIdle = 0;
+  idle();
+}
+
+void OffscreenEditor::idle() const { plugin.dispatch(effEditIdle); }
+
+void OffscreenEditor::writeSnapshot(const std::string& path) const {
+  const VstIntPtr answer =
+      plugin.dispatch(effVendorSpecific, kVendorEditorSnapshot, 0, const_cast<char*>(path.c_str()));
+  struct stat written {};
+  if (answer != 1) {
+    throw ToolError("the plug-in cannot write an editor snapshot (it answered " +
+                    std::to_string(answer) + " to the snapshot request)");
+  }
+  if (stat(path.c_str(), &written) != 0 || written.st_size == 0) {
+    throw ToolError("the plug-in said it wrote an editor snapshot but left the file empty");
+  }
+}

@@ -1,0 +1,96 @@
+#include "tools/plugin_report.h"
+
+#include <array>
+#include <cstdio>
+
+namespace {
+
+// The capability texts of the VST 2.4 interface that a plug-in may answer.
+constexpr std::array<const char*, 26> kStandardCanDoTexts = {
+    "sendVstEvents",  "sendVstMidiEvent", "receiveVstEvents", "receiveVstMidiEvent",
+    "receiveVstTimeInfo", "offline", "midiProgramNames", "bypass", "plugAsChannelInsert",
+    "plugAsSend", "mixDryWet", "noRealTime", "multipass", "metapass", "1in1out", "1in2out",
+    "2in1out", "2in2out", "2in4out", "4in2out", "4in4out", "4in8out", "8in4out", "8in8out",
+    "midiSingleNoteTuningChange", "midiKeyBasedInstrumentControl"};
+
+}  // namespace
+
+PluginReport readPluginReport(const PluginInstance& plugin) {
+  AEffect& effect = plugin.effect();
+  PluginReport report;
+  report.pluginPath = plugin.path();
+  report.effectName = plugin.readText(effGetEffectName).first;
+  report.vendor = plugin.readText(effGetVendorString).first;
+  report.product = plugin.readText(effGetProductString).first;
+  report.vendorVersion = plugin.dispatch(effGetVendorVersion);
+  report.uniqueId = effect.uniqueID;
+  report.version = effect.version;
+  report.vstVersion = plugin.dispatch(effGetVstVersion);
+  report.category = plugin.dispatch(effGetPlugCategory);
+  report.inputs = effect.numInputs;
+  report.outputs = effect.numOutputs;
+  report.initialDelay = effect.initialDelay;
+  report.flags = effect.flags;
+  if ((effect.flags & effFlagsHasEditor) != 0) {
+    ERect* rect = nullptr;
+    if (plugin.dispatch(effEditGetRect, 0, 0, &rect) != 0 && rect != nullptr) {
+      report.editorSize = PluginReport::EditorSize{rect->right - rect->left, rect->bottom - rect->top};
+    }
+  }
+  for (const char* text : kStandardCanDoTexts) {
+    report.canDo.push_back({text, plugin.dispatch(effCanDo, 0, 0, const_cast<char*>(text))});
+  }
+  for (VstInt32 i = 0; i < effect.numParams; ++i) {
+    PluginReport::Parameter parameter;
+    parameter.index = i;
+    parameter.name = plugin.readText(effGetParamName, i).first;
+    parameter.value = effect.getParameter != nullptr ? effect.getParameter(&effect, i) : 0.0f;
+    parameter.display = plugin.readText(effGetParamDisplay, i).first;
+    parameter.label = plugin.readText(effGetParamLabel, i).first;
+    report.parameters.push_back(parameter);
+  }
+  report.currentProgram = plugin.dispatch(effGetProgram);
+  for (VstInt32 i = 0; i < effect.numPrograms; ++i) {
+    report.programs.push_back({i, plugin.readText(effGetProgramNameIndexed, i, -1).first});
+  }
+  return report;
+}
+
+std::string uniqueIdText(VstInt32 id) {
+  const auto bits = static_cast<uint32_t>(id);
+  std::string text;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    const auto c = static_cast<char>((bits >> shift) & 0xFFu);
+    if (c < 0x20 || c > 0x7E) {
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "0x%08x", bits);
+      return hex;
+    }
+    text += c;
+  }
+  return text;
+}
+
+std::string categoryName(VstIntPtr category) {
+  static constexpr std::array<const char*, 12> kNames = {
+      "unknown",     "effect",        "synth",      "analysis",    "mastering", "spatializer",
+      "room effect", "surround effect", "restoration", "offline",  "shell",     "generator"};
+  if (category < 0 || category >= static_cast<VstIntPtr>(kNames.size())) return "unknown";
+  return kNames[static_cast<std::size_t>(category)];
+}
+
+std::vector<std::string> flagNames(VstInt32 flags) {
+  static constexpr std::array<std::pair<VstInt32, const char*>, 6> kFlags = {{
+      {effFlagsHasEditor, "hasEditor"},
+      {effFlagsCanReplacing, "canReplacing"},
+      {effFlagsProgramChunks, "programChunks"},
+      {effFlagsIsSynth, "isSynth"},
+      {effFlagsNoSoundInStop, "noSoundInStop"},
+      {effFlagsCanDoubleReplacing, "canDoubleReplacing"},
+  }};
+  std::vector<std::string> names;
+  for (const auto& [bit, name] : kFlags) {
+    if ((flags & bit) != 0) names.emplace_back(name);
+  }
+  return names;
+}
