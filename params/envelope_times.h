@@ -6,6 +6,7 @@
 struct EngineSettings;
 class LinkedParameterListener;
 
+// On whichever thread changes a parameter; each sets its own value first.
 void applyAttack(EngineSettings& settings, float value, LinkedParameterListener& listener);
 void applyHold(EngineSettings& settings, float value, LinkedParameterListener& listener);
 void applyDecay(EngineSettings& settings, float value, LinkedParameterListener& listener);

@@ -17,5 +17,6 @@ bool sampleHoldFromLfoFor(uint8_t trigSyncMode, uint8_t lfoSyncMode, uint8_t lfo
 // Recomputes settings.sampleHoldFromLfo from the present step numbers.
 void updateSampleHoldSource(EngineSettings& settings);
 
+// Any thread that changes a parameter.
 // Makes the next block fetch the host time, then updates the sample-and-hold source.
 void resyncWithHost(SorvoEngine& engine);

@@ -7,6 +7,7 @@ class SorvoEngine;
 // Phase increment in radians per sample of the manual rate.
 float manualLfoIncrement(float lfoFreq, float lfoRateScale, double lfoRangeFactor);
 
+// On whichever thread changes a parameter; each sets its own value first.
 void applyLfoFreq(SorvoEngine& engine, float value);
 void applyLfoRange(SorvoEngine& engine, float value);
 void applyLfoFreqSource(SorvoEngine& engine, float value);

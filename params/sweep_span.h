@@ -5,6 +5,7 @@
 
 struct EngineSettings;
 
+// Any thread that changes a parameter; the audio thread reads the result.
 // Recomputes sweepLow, sweepScale and sweepFlat from the start and end
 // frequencies, their flip modes and lfoDepth.
 void updateSweepSpan(EngineSettings& settings);

@@ -4,4 +4,5 @@
 
 class SorvoEngine;
 
+// On whichever thread changes a parameter.
 void applyTrigSync(SorvoEngine& engine, float value);
