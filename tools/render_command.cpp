@@ -69,13 +69,13 @@ struct StereoBlock {
 void runRender(const RenderOptions& options) {
   // Everything that can be wrong with the files is found before the plug-in
   // runs, and everything the plug-in can reject before the render starts.
+  refuseClobbering(options);
   const std::unique_ptr<AudioSource> source = openSource(options);
   const double sampleRate = source->sampleRate();
   std::vector<TimedMidiEvent> midiEvents;
   if (options.midiPath) midiEvents = readMidiFile(*options.midiPath, sampleRate);
   const OutputFormat format =
       chooseOutputFormat(options.outputPath, options.format, source->naturalFormat());
-  refuseClobbering(options);
 
   HostState host;
   host.sampleRate = sampleRate;

@@ -1,0 +1,37 @@
+// Runs the built drovanelle executable as a subprocess, as a user or a script
+// would, and keeps what it printed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+ToolRun runTool(const std::vector<std::string>& args);
+
+// Paths of the things under test, set by the build.
+std::string toolPath();
+std::string drovanellePluginPath();
+std::string monoFixturePluginPath();
+std::string halfGainFixturePluginPath();
+
+// A fresh, empty directory for one test, removed with everything in it when
+// the object goes.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  std::string path(const std::string& name) const { return root + "/" + name; }
+  // Names of the entries, hidden ones included, sorted.
+  std::vector<std::string> entries() const;
+
+ private:
+  std::string root;
+};
