@@ -1,8 +1,19 @@
 #include "tools/audio_file_reader.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "tools/tool_error.h"
 
 AudioFileReader::AudioFileReader(const std::string& inputPath) : path(inputPath) {
+  // libsndfile words a missing or unreadable file as a "System error"; the
+  // system's own reason reads better.
+  if (FILE* probe = std::fopen(path.c_str(), "rb")) {
+    std::fclose(probe);
+  } else {
+    throw ToolError("cannot read the input " + path + ": " + std::strerror(errno));
+  }
   file = sf_open(path.c_str(), SFM_READ, &info);
   if (file == nullptr) {
     throw ToolError("cannot read the input " + path + ": " + sf_strerror(nullptr));

@@ -136,7 +136,7 @@ DemoLoop::DemoLoop()
   for (std::size_t i = 0; i < leftChannel.size(); ++i) {
     peak = std::max({peak, std::fabs(leftChannel[i]), std::fabs(rightChannel[i])});
   }
-  const float gain = peak > 0.0f ? 0.5f / peak : 1.0f;
+  const float gain = peak > 0.0f ? 0.3f / peak : 1.0f;
   for (std::size_t i = 0; i < leftChannel.size(); ++i) {
     leftChannel[i] *= gain;
     rightChannel[i] *= gain;

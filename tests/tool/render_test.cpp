@@ -45,7 +45,7 @@ TEST(Render, TheDemoRendersEightBarsThatTheEffectChanges) {
   EXPECT_EQ(wet.frames(), 705600u);  // 8 bars of 4 beats at 120 BPM
   EXPECT_EQ(dry.frames(), 705600u);
   EXPECT_EQ(dry.channels, dryAgain.channels) << "the demo loop differs between runs";
-  EXPECT_GT(rms(dry.channels[0]), 0.05);
+  EXPECT_GT(rms(dry.channels[0]), 0.02) << "the demo loop should not be silent";
   for (std::size_t c = 0; c < 2; ++c) {
     std::vector<float> difference(wet.frames());
     for (std::size_t i = 0; i < wet.frames(); ++i) {
