@@ -36,6 +36,13 @@ AudioFileReader::~AudioFileReader() {
   if (file != nullptr) sf_close(file);
 }
 
+int64_t AudioFileReader::expectedFrames() const {
+  // Streams of unknown length report a huge count; a day of audio is the most
+  // the progress display believes.
+  const int64_t aDay = static_cast<int64_t>(info.samplerate) * 86400;
+  return info.frames >= 0 && info.frames <= aDay ? info.frames : 0;
+}
+
 SampleFormat AudioFileReader::naturalFormat() const {
   switch (info.format & SF_FORMAT_SUBMASK) {
     case SF_FORMAT_PCM_S8:

@@ -18,7 +18,7 @@ class AudioFileReader : public AudioSource {
   AudioFileReader& operator=(const AudioFileReader&) = delete;
 
   double sampleRate() const override { return info.samplerate; }
-  int64_t expectedFrames() const override { return info.frames; }
+  int64_t expectedFrames() const override;
   SampleFormat naturalFormat() const override;
   int64_t read(float* left, float* right, int64_t frames) override;
 

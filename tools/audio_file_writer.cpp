@@ -1,8 +1,9 @@
 #include "tools/audio_file_writer.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
-#include "tools/text_match.h"
 #include "tools/tool_error.h"
 
 namespace {
@@ -64,10 +65,13 @@ AudioFileWriter::AudioFileWriter(int descriptor, const std::string& displayName,
   info.channels = 2;
   info.format = format.container | subtypeOf(format.samples);
   if (sf_format_check(&info) == 0) {
-    throw ToolError("libsndfile cannot write this format for " + name);
+    close(descriptor);
+    throw ToolError("libsndfile cannot write this format at " + std::to_string(info.samplerate) +
+                    " Hz for " + name);
   }
   file = sf_open_fd(descriptor, SFM_WRITE, &info, SF_TRUE);
   if (file == nullptr) {
+    close(descriptor);
     throw ToolError("cannot write " + name + ": " + sf_strerror(nullptr));
   }
   // Integer formats clip overs instead of wrapping them round.

@@ -31,8 +31,9 @@ void OffscreenEditor::advance(int64_t frames) {
 void OffscreenEditor::idle() const { plugin.dispatch(effEditIdle); }
 
 void OffscreenEditor::writeSnapshot(const std::string& path) const {
+  std::string writablePath = path;  // the interface's pointer is not const
   const VstIntPtr answer =
-      plugin.dispatch(effVendorSpecific, kVendorEditorSnapshot, 0, const_cast<char*>(path.c_str()));
+      plugin.dispatch(effVendorSpecific, kVendorEditorSnapshot, 0, writablePath.data());
   struct stat written {};
   if (answer != 1) {
     throw ToolError("the plug-in cannot write an editor snapshot (it answered " +

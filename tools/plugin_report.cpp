@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -38,7 +39,10 @@ PluginReport readPluginReport(const PluginInstance& plugin) {
     }
   }
   for (const char* text : kStandardCanDoTexts) {
-    report.canDo.push_back({text, plugin.dispatch(effCanDo, 0, 0, const_cast<char*>(text))});
+    // A writable copy: the pointer is not const in the interface, and a
+    // foreign plug-in that writes to it must not hit read-only memory.
+    std::string question = text;
+    report.canDo.push_back({text, plugin.dispatch(effCanDo, 0, 0, question.data())});
   }
   for (VstInt32 i = 0; i < effect.numParams; ++i) {
     PluginReport::Parameter parameter;

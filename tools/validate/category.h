@@ -1,0 +1,43 @@
+// A category of checks and what it runs with. Each category runs in a process
+// of its own (isolated_category.h), so a crash or hang of the effect is
+// reported against it and the remaining categories still run.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "tools/validate/check_report.h"
+#include "tools/validate/plugin_library.h"
+#include "tools/validate/random_source.h"
+
+struct CategoryContext {
+  const PluginLibrary& library;
+  CheckReport& report;
+  // 1..10: scales repetitions, lengths and random cases.
+  int strictness;
+  // The category's own seed, derived from the run's seed and its name.
+  uint64_t seed;
+  RandomSource random;
+
+  int scaled(int perStrictness) const { return perStrictness * strictness; }
+};
+
+struct Category {
+  const char* name;
+  const char* summary;
+  void (*run)(CategoryContext&);
+};
+
+std::span<const Category> allCategories();
+
+void runLifecycleChecks(CategoryContext& context);
+void runTextChecks(CategoryContext& context);
+void runProgramChecks(CategoryContext& context);
+void runAudioChecks(CategoryContext& context);
+void runAutomationChecks(CategoryContext& context);
+void runThreadedAutomationChecks(CategoryContext& context);
+void runMidiChecks(CategoryContext& context);
+void runHostTimeChecks(CategoryContext& context);
+void runEditorChecks(CategoryContext& context);
+void runThreadedEditorChecks(CategoryContext& context);

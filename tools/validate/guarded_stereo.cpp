@@ -1,0 +1,43 @@
+#include "tools/validate/guarded_stereo.h"
+
+#include <bit>
+#include <cstring>
+
+namespace {
+
+const float kMarker = std::bit_cast<float>(uint32_t{0x7fc0dead});
+
+bool isMarker(float x) { return std::bit_cast<uint32_t>(x) == 0x7fc0deadu; }
+
+}  // namespace
+
+GuardedStereo::GuardedStereo(int capacity) : size(capacity) {
+  for (int c = 0; c < 2; ++c) {
+    data[c].assign(static_cast<std::size_t>(capacity + 2 * kGuard), kMarker);
+    channelPointers[c] = channel(c);
+  }
+}
+
+void GuardedStereo::fillWithMarker() {
+  for (auto& d : data) d.assign(d.size(), kMarker);
+}
+
+void GuardedStereo::copyFrom(const GuardedStereo& other, int frames) {
+  for (int c = 0; c < 2; ++c)
+    std::memcpy(channel(c), other.channel(c), static_cast<std::size_t>(frames) * sizeof(float));
+}
+
+bool GuardedStereo::untouchedFrom(int frames) const {
+  for (int c = 0; c < 2; ++c) {
+    const float* base = data[c].data();
+    for (int i = 0; i < kGuard; ++i)
+      if (!isMarker(base[i])) return false;
+    for (std::size_t i = static_cast<std::size_t>(kGuard + frames); i < data[c].size(); ++i)
+      if (!isMarker(base[i])) return false;
+  }
+  return true;
+}
+
+bool sameBits(const float* a, const float* b, int frames) {
+  return std::memcmp(a, b, static_cast<std::size_t>(frames) * sizeof(float)) == 0;
+}

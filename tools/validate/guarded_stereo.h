@@ -1,0 +1,31 @@
+// Two channels of audio with guard zones before and after, filled with a
+// marker, so that a write outside the frames the effect was given shows.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class GuardedStereo {
+ public:
+  explicit GuardedStereo(int capacity);
+
+  float* channel(int c) { return data[c].data() + kGuard; }
+  const float* channel(int c) const { return data[c].data() + kGuard; }
+  float** pointers() { return channelPointers; }
+  // Sets every usable sample to the marker (a NaN the effect cannot produce by
+  // chance), so that a sample the effect fails to write shows as NaN.
+  void fillWithMarker();
+  void copyFrom(const GuardedStereo& other, int frames);
+  // True while the guard zones and the samples from frames on still hold the
+  // marker.
+  bool untouchedFrom(int frames) const;
+  int capacity() const { return size; }
+
+ private:
+  static constexpr int kGuard = 64;
+  int size;
+  std::vector<float> data[2];
+  float* channelPointers[2];
+};
+
+bool sameBits(const float* a, const float* b, int frames);

@@ -1,0 +1,30 @@
+#include "tools/validate/output_scan.h"
+
+#include <cmath>
+
+#include "tools/validate/check_report.h"
+
+void OutputScan::scan(const float* samples, int frames, int channel) {
+  for (int i = 0; i < frames; ++i) {
+    const float x = samples[i];
+    const float magnitude = std::fabs(x);
+    if (std::isnan(x)) {
+      record(position + i, channel, "NaN");
+    } else if (std::isinf(x)) {
+      record(position + i, channel, textf("%s infinity", x > 0 ? "+" : "-"));
+    } else if (std::fpclassify(x) == FP_SUBNORMAL) {
+      record(position + i, channel, textf("subnormal %g", static_cast<double>(x)));
+    } else {
+      if (magnitude > largest) largest = magnitude;
+      if (magnitude > bound)
+        record(position + i, channel,
+               textf("%g, beyond the bound %g", static_cast<double>(x), static_cast<double>(bound)));
+    }
+  }
+}
+
+void OutputScan::record(int64_t frame, int channel, const std::string& what) {
+  if (faults++ == 0)
+    first = textf("%s channel, frame %lld: %s", channel == 0 ? "left" : "right",
+                  static_cast<long long>(frame), what.c_str());
+}

@@ -1,0 +1,43 @@
+// Scans what an effect wrote: NaN, infinities and subnormal numbers are never
+// acceptable; beyond a bound only where the check sets one.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+// Inputs within +-1 and parameters within 0..1 keep every output sample within
+// this bound. The loudest path is a full-scale square through the filter at
+// its highest resonance: the state-variable filter's damping never falls below
+// 0.05, so its low-pass and band-pass outputs peak at 1/0.05 = 20 times the
+// input's partial at the cut-off (4/pi for the fundamental of a square), the
+// three mixed outputs are each weighted at most 1, and the filter volume
+// doubles the sum. That product is what a healthy filter can reach in the
+// worst alignment; anything beyond it means a state ran away.
+constexpr float kOutputBound = 64.0f;
+constexpr float kNoBound = std::numeric_limits<float>::infinity();
+
+class OutputScan {
+ public:
+  explicit OutputScan(float bound = kOutputBound) : bound(bound) {}
+
+  // Scans one channel of a block that starts at the current position.
+  void scan(const float* samples, int frames, int channel);
+  // Moves the position past a block.
+  void advance(int frames) { position += frames; }
+
+  bool clean() const { return faults == 0; }
+  long faultCount() const { return faults; }
+  float peak() const { return largest; }
+  // The first fault: where and what.
+  const std::string& firstFault() const { return first; }
+
+ private:
+  void record(int64_t frame, int channel, const std::string& what);
+
+  float bound;
+  int64_t position = 0;
+  long faults = 0;
+  float largest = 0.0f;
+  std::string first;
+};

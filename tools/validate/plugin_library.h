@@ -1,0 +1,26 @@
+// A plug-in shared object opened with dlopen, and its VSTPluginMain.
+#pragma once
+
+#include <string>
+
+#include "platform/vst/vst2_abi.h"
+
+using PluginEntry = AEffect* (*)(audioMasterCallback);
+
+class PluginLibrary {
+ public:
+  // Throws std::runtime_error when the file cannot be loaded or has no entry
+  // point.
+  explicit PluginLibrary(const std::string& path);
+  ~PluginLibrary();
+  PluginLibrary(const PluginLibrary&) = delete;
+  PluginLibrary& operator=(const PluginLibrary&) = delete;
+
+  PluginEntry entry() const { return entryPoint; }
+  const std::string& path() const { return libraryPath; }
+
+ private:
+  std::string libraryPath;
+  void* handle = nullptr;
+  PluginEntry entryPoint = nullptr;
+};

@@ -1,0 +1,35 @@
+// The input signals audio checks feed: all within +-1 (or tiny), continuous
+// across the blocks they are cut into.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "tools/validate/random_source.h"
+
+enum class InputKind { kNoise, kSilence, kImpulses, kSquare, kDc, kSubnormal, kBurstThenSilence };
+
+constexpr std::array<InputKind, 7> kAllInputKinds = {
+    InputKind::kNoise, InputKind::kSilence,   InputKind::kImpulses,         InputKind::kSquare,
+    InputKind::kDc,    InputKind::kSubnormal, InputKind::kBurstThenSilence,
+};
+
+const char* inputName(InputKind kind);
+
+class InputGenerator {
+ public:
+  // totalFrames: the length of the whole signal (the burst ends after its
+  // first quarter).
+  InputGenerator(InputKind kind, double sampleRate, uint64_t seed, int64_t totalFrames);
+  // The next frames of both channels.
+  void fill(float* left, float* right, int frames);
+
+ private:
+  float sample(int channel);
+
+  InputKind kind;
+  double sampleRate;
+  int64_t totalFrames;
+  int64_t position = 0;
+  RandomSource random;
+};
