@@ -34,7 +34,9 @@ PluginReport readPluginReport(const PluginInstance& plugin) {
   report.flags = effect.flags;
   if ((effect.flags & effFlagsHasEditor) != 0) {
     ERect* rect = nullptr;
-    if (plugin.dispatch(effEditGetRect, 0, 0, &rect) != 0 && rect != nullptr) {
+    // Some editors know their size only once open; an empty rectangle says nothing.
+    if (plugin.dispatch(effEditGetRect, 0, 0, &rect) != 0 && rect != nullptr &&
+        rect->right > rect->left && rect->bottom > rect->top) {
       report.editorSize = PluginReport::EditorSize{rect->right - rect->left, rect->bottom - rect->top};
     }
   }
