@@ -210,9 +210,14 @@ InfoOptions parseInfo(ArgumentReader& reader, const std::string& defaultPluginPa
 Command parseCommandLine(int argc, const char* const* argv, const std::string& defaultPluginPath) {
   if (argc < 2) throw UsageError("no command given; try drovanelle --help");
   const std::string word = argv[1];
+  // "drovanelle render --help" asks for help too, not for a render.
+  bool helpAsked = false;
+  for (int i = 1; i < argc && std::string(argv[i]) != "--"; ++i) {
+    helpAsked = helpAsked || std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h";
+  }
   ArgumentReader reader(argc, argv);
   Command command;
-  if (word == "--help" || word == "-h" || word == "help") {
+  if (helpAsked || word == "help") {
     command.kind = Command::Kind::kHelp;
   } else if (word == "render") {
     command.kind = Command::Kind::kRender;
