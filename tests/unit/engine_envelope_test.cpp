@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/editor_messages.h"
 #include "tests/unit/engine_rig.h"
 
 namespace {
@@ -107,33 +108,62 @@ TEST(SweepEnvelope, TriggerDuringDecayGlidesFromPresentPosition) {
   EXPECT_EQ(env.sweepPos.load(), 0.1f);
 }
 
-// A step in the input level, optionally followed by a second one.
+// Input levels held for 2000 samples each.
 struct StepCase {
   const char* name;
-  float before, after, later;
+  std::vector<float> levels;
   float selectivity, threshold;
   std::vector<int> triggers;
 };
 
 TEST(TriggerDecision, StepInputs) {
   const StepCase cases[] = {
-      {"enough rise and level", 0.1f, 0.5f, 0.5f, 0.3f, 0.2f, {2000}},
-      {"below threshold", 0.1f, 0.5f, 0.5f, 0.3f, 0.6f, {}},
-      {"pending until level is reached", 0.1f, 0.5f, 0.7f, 0.3f, 0.6f, {4000}},
-      {"rise below selectivity", 0.1f, 0.12f, 0.12f, 0.3f, 0.0f, {}},
-      {"silence", 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, {}},
+      {"enough rise and level", {0.1f, 0.5f, 0.5f}, 0.3f, 0.2f, {2000}},
+      {"below threshold", {0.1f, 0.5f, 0.5f}, 0.3f, 0.6f, {}},
+      {"pending until level is reached", {0.1f, 0.5f, 0.7f}, 0.3f, 0.6f, {4000}},
+      {"rise below selectivity", {0.1f, 0.12f, 0.12f}, 0.3f, 0.0f, {}},
+      {"re-armed once the level fell", {0.1f, 0.5f, 0.1f, 0.5f}, 0.3f, 0.2f, {2000, 6000}},
+      {"silence", {0.0f, 0.0f, 0.0f}, 0.0f, 0.0f, {}},
   };
   for (const StepCase& c : cases) {
     EngineRig rig;
     rig.set(kSelectivity, c.selectivity);
     rig.set(kThreshold, c.threshold);
     std::vector<int> triggers;
-    for (int i = 0; i < 6000; ++i) {
-      rig.modulate(i < 2000 ? c.before : i < 4000 ? c.after : c.later);
+    for (int i = 0; i < 2000 * static_cast<int>(c.levels.size()); ++i) {
+      rig.modulate(c.levels[i / 2000]);
       if (rig.engine.envelope.sweepCount == 0) triggers.push_back(i);
     }
     EXPECT_EQ(triggers, c.triggers) << c.name;
   }
+}
+
+TEST(TransientDetector, MetersHearOfARiseWhenItStops) {
+  EngineRig rig;
+  rig.set(kSelectivity, 0.69f);
+  for (int i = 0; i < 2200; ++i) {
+    // A level, a slightly lower one that a window end takes over, one loud
+    // sample and a quieter tail.
+    const float x = i < 1000 ? 0.1f : i < 2000 ? 0.09f : i == 2000 ? 0.5f : 0.2f;
+    rig.modulate(x);
+  }
+  const auto rises = rig.host.messagesOf(kMeterSelectivity);
+  ASSERT_EQ(rises.size(), 2u);
+  EXPECT_EQ(rises[0].sample, 1000);
+  EXPECT_EQ(rises[0].value, 1.0f);
+  EXPECT_EQ(rises[1].sample, 2001);
+  EXPECT_EQ(rises[1].value, (0.5f - 0.09f) / 0.5f);
+  const auto levels = rig.host.messagesOf(kMeterThreshold);
+  ASSERT_GE(levels.size(), 3u);
+  EXPECT_EQ(levels[0].sample, 1000);
+  EXPECT_EQ(levels[0].value, 0.1f);
+  // The window end, holdOffLength + 1 samples after the last new peak.
+  EXPECT_EQ(levels[1].sample, 999 + 552);
+  EXPECT_EQ(levels[1].value, 0.1f);
+  // The detection restarted the follower from zero.
+  EXPECT_EQ(levels[2].sample, 2001);
+  EXPECT_EQ(levels[2].value, 0.0f);
+  EXPECT_EQ(rig.engine.envelope.sweepCount, 199);
 }
 
 TEST(TriggerDecision, SteadySineIsDetectedOnce) {
