@@ -13,7 +13,7 @@ namespace {
 
 // Quiet enough never to reach the start-up program's threshold.
 float quietSine(int64_t i) {
-  return 0.05f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 220.0 * i / 44100.0));
+  return 0.05f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 220.0 * static_cast<double>(i) / 44100.0));
 }
 
 std::vector<int64_t> samplesOf(const std::vector<RecordedMessage>& messages) {
@@ -103,7 +103,9 @@ TEST(TraceFeed, ClipLampReportsEachIntervalOnce) {
   int lit = 0;
   for (const RecordedMessage& m : lamps) {
     EXPECT_TRUE(m.value == 0.0f || m.value == 1.0f);
-    if (m.sample > 3600) EXPECT_EQ(m.value, 0.0f) << m.sample;
+    if (m.sample > 3600) {
+      EXPECT_EQ(m.value, 0.0f) << m.sample;
+    }
     if (m.value == 1.0f) ++lit;
   }
   EXPECT_GE(lit, 3);
