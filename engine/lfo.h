@@ -20,6 +20,7 @@ struct Lfo {
   Relaxed<float> lfoRestartSign{1.0f};
   Relaxed<bool> lfoSyncFlipWasOn{false};
 
+  // The steps below run on the audio thread.
   // Start of every sample: a zero crossing in either direction since the last
   // test sets lfoCrossed.
   void testCrossing();

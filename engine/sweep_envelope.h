@@ -22,6 +22,7 @@ struct SweepEnvelope {
   float holdGate = 0.0f;
   float filterPos = 0.5f;
 
+  // The steps below run on the audio thread.
   // A trigger: latches the stage ends, toggles flipPhase, picks the start and
   // end positions (rnd is the sample-and-hold value, -2..2) and the per-sample
   // moves toward them.
