@@ -167,6 +167,9 @@ void drawGlyph(cairo_t* cr, const Glyph& glyph, const Raster& raster, long origi
     std::size_t end = strokes.find(' ', start);
     if (end == std::string_view::npos) end = strokes.size();
     const std::string_view run = strokes.substr(start, end - start);
+    // A run that ends where it began is an outline: closed, so that no caps
+    // stick out at the seam.
+    const bool closed = run.size() > 4 && run.substr(0, 2) == run.substr(run.size() - 2);
     for (std::size_t i = 0; i + 1 < run.size(); i += 2) {
       const double left = static_cast<double>(originX + raster.columnLeft(pen + digit(run[i])));
       const double top = static_cast<double>(baseline + raster.rowTop(digit(run[i + 1])));
@@ -175,6 +178,8 @@ void drawGlyph(cairo_t* cr, const Glyph& glyph, const Raster& raster, long origi
                         static_cast<double>(raster.stroke));
       } else if (i == 0) {
         cairo_move_to(cr, left + half, top + half);
+      } else if (closed && i + 2 == run.size()) {
+        cairo_close_path(cr);
       } else {
         cairo_line_to(cr, left + half, top + half);
       }
@@ -203,6 +208,7 @@ double textDescent(const TextStyle& style) {
 void drawText(cairo_t* cr, std::string_view text, double x, double baseline,
               const TextStyle& style) {
   const Raster raster(style);
+  cairo_path_t* callersPath = cairo_copy_path(cr);
   cairo_save(cr);
   cairo_new_path(cr);
   cairo_set_line_width(cr, static_cast<double>(raster.stroke));
@@ -220,4 +226,7 @@ void drawText(cairo_t* cr, std::string_view text, double x, double baseline,
     pen += raster.advance(glyph);
   }
   cairo_restore(cr);
+  cairo_new_path(cr);
+  cairo_append_path(cr, callersPath);
+  cairo_path_destroy(callersPath);
 }

@@ -9,7 +9,7 @@
 // strokes stay sharp; from size 20 up the diagonals are antialiased.
 //
 // Text is drawn with the cairo context's current source (colour or pattern);
-// the context's other state is left as it was.
+// the context's other state, its current path included, is left as it was.
 #pragma once
 
 #include <string_view>
