@@ -10,8 +10,8 @@ namespace {
 // Without usable time information the host is asked again after this long.
 constexpr double kRetrySeconds = 0.1;
 constexpr double kDefaultBeatsPerBar = 4.0;
-// 2 pi / 60 as held in single precision: radians per sample from beats per
-// minute.
+// 2 pi / 60 as held in single precision: one cycle a beat at a tempo in beats
+// per minute, in radians per second.
 constexpr double kRadiansPerBeatMinute = 0.10471975803375244;
 // The fastest synced LFO runs four cycles a beat; a beat of at least 16 samples
 // keeps its step under pi/2, well inside the range where the coupled
