@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -11,16 +12,31 @@
 #include "tools/validate/plugin_library.h"
 #include "tools/validate/random_source.h"
 
-struct CategoryContext {
-  const PluginLibrary& library;
+class CategoryContext {
+ public:
+  CategoryContext(std::string pluginPath, CheckReport& checkReport, int level, uint64_t categorySeed)
+      : report(checkReport), strictness(level), seed(categorySeed), random(categorySeed),
+        path(std::move(pluginPath)) {}
+
+  // Loaded on first use and kept until the category ends; checks that load
+  // the file themselves (cold loads) run before anything asks for it.
+  const PluginLibrary& library() {
+    if (!loaded) loaded = std::make_unique<PluginLibrary>(path);
+    return *loaded;
+  }
+  const std::string& pluginPath() const { return path; }
+  int scaled(int perStrictness) const { return perStrictness * strictness; }
+
   CheckReport& report;
   // 1..10: scales repetitions, lengths and random cases.
-  int strictness;
+  const int strictness;
   // The category's own seed, derived from the run's seed and its name.
-  uint64_t seed;
+  const uint64_t seed;
   RandomSource random;
 
-  int scaled(int perStrictness) const { return perStrictness * strictness; }
+ private:
+  std::string path;
+  std::unique_ptr<PluginLibrary> loaded;
 };
 
 struct Category {

@@ -11,7 +11,7 @@ std::string textf(const char* format, ...) __attribute__((format(printf, 1, 2)))
 
 class CheckReport {
  public:
-  explicit CheckReport(int fd) : fd(fd) {}
+  explicit CheckReport(int pipeFd) : fd(pipeFd) {}
   void progress(const std::string& what);
   void result(bool passed, const std::string& name, const std::string& details);
 

@@ -38,6 +38,13 @@ bool GuardedStereo::untouchedFrom(int frames) const {
   return true;
 }
 
+bool GuardedStereo::overwritten(int frames) const {
+  for (int c = 0; c < 2; ++c)
+    for (int i = 0; i < frames; ++i)
+      if (isMarker(channel(c)[i])) return false;
+  return true;
+}
+
 bool sameBits(const float* a, const float* b, int frames) {
   return std::memcmp(a, b, static_cast<std::size_t>(frames) * sizeof(float)) == 0;
 }

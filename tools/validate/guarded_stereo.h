@@ -19,6 +19,8 @@ class GuardedStereo {
   // True while the guard zones and the samples from frames on still hold the
   // marker.
   bool untouchedFrom(int frames) const;
+  // True when no sample of the first frames still holds the marker.
+  bool overwritten(int frames) const;
   int capacity() const { return size; }
 
  private:

@@ -19,7 +19,7 @@ constexpr float kNoBound = std::numeric_limits<float>::infinity();
 
 class OutputScan {
  public:
-  explicit OutputScan(float bound = kOutputBound) : bound(bound) {}
+  explicit OutputScan(float limit = kOutputBound) : bound(limit) {}
 
   // Scans one channel of a block that starts at the current position.
   void scan(const float* samples, int frames, int channel);

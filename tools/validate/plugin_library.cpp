@@ -15,3 +15,10 @@ PluginLibrary::PluginLibrary(const std::string& path) : libraryPath(path) {
 }
 
 PluginLibrary::~PluginLibrary() { dlclose(handle); }
+
+bool PluginLibrary::isResident(const std::string& path) {
+  void* probe = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (probe == nullptr) return false;
+  dlclose(probe);
+  return true;
+}

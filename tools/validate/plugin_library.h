@@ -16,6 +16,10 @@ class PluginLibrary {
   PluginLibrary(const PluginLibrary&) = delete;
   PluginLibrary& operator=(const PluginLibrary&) = delete;
 
+  // Whether the file is in the process at all (RTLD_NOLOAD): after the last
+  // handle is closed, a library that can be unloaded is gone.
+  static bool isResident(const std::string& path);
+
   PluginEntry entry() const { return entryPoint; }
   const std::string& path() const { return libraryPath; }
 

@@ -27,8 +27,10 @@ class RandomSource {
 
   // 0 <= result < count; count must be positive.
   uint64_t below(uint64_t count) { return next() % count; }
+  // low <= result <= high.
   int32_t between(int32_t low, int32_t high) {
-    return low + static_cast<int32_t>(below(static_cast<uint64_t>(high - low) + 1));
+    const auto span = static_cast<uint64_t>(static_cast<int64_t>(high) - low) + 1;
+    return static_cast<int32_t>(low + static_cast<int64_t>(below(span)));
   }
   // Uniform in [0, 1).
   double unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }

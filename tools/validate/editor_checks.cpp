@@ -1,0 +1,102 @@
+// The editor as hosts treat it on one thread: opened, idled and closed again
+// and again, with automation and processing between idles, offscreen and in
+// an X11 window; idled and closed when it is not open; left open when the
+// effect is closed.
+#include <climits>
+#include <string>
+
+#include "tools/validate/audio_drive.h"
+#include "tools/validate/category.h"
+#include "tools/validate/editor_cycle.h"
+#include "tools/validate/effect_probe.h"
+#include "tools/validate/x11_parent_window.h"
+
+namespace {
+
+bool hasEditor(HostSession& session) { return (session.effect()->flags & effFlagsHasEditor) != 0; }
+
+void checkCycles(CategoryContext& context, EditorSurface surface) {
+  const int cycles = context.scaled(3);
+  Check check(context.report,
+              textf("%s editor opened, idled and closed x%d with automation and processing between idles",
+                    surfaceName(surface), cycles));
+  HostSession session(context.library());
+  if (!check.require(session.created(), "no effect")) return;
+  session.resume(44100.0f, 512);
+  AudioDrive drive(512);
+  InputGenerator input(InputKind::kNoise, 44100.0, context.seed, 0);
+  OutputScan scan;
+  EditorCycle cycle;
+  cycle.idles = 8;
+  cycle.betweenIdles = [&] {
+    for (int k = 0; k < 3; ++k)
+      session.setParameter(context.random.between(0, session.numParams() - 1), inRangeValue(context.random));
+    if (context.random.chance(0.2)) session.dispatch(effSetProgram, 0, context.random.between(0, session.numPrograms() - 1));
+    drive.processBlock(session, input, 512, scan);
+  };
+  for (int i = 0; i < cycles; ++i) {
+    context.report.progress(textf("%s editor, cycle %d", surfaceName(surface), i));
+    const std::string problem = runEditorCycle(session, surface, cycle);
+    if (!check.require(problem.empty(), textf("cycle %d: %s", i, problem.c_str()))) break;
+  }
+  check.require(scan.clean(), scan.firstFault());
+}
+
+void checkClosedEditorCalls(CategoryContext& context) {
+  Check check(context.report, "editor idled, closed and sent keys while not open; closed twice; keys while open");
+  HostSession session(context.library());
+  if (!check.require(session.created(), "no effect")) return;
+  session.dispatch(effEditIdle);
+  session.dispatch(effEditClose);
+  for (int i = 0; i < 10; ++i)
+    session.dispatch(context.random.chance(0.5) ? effEditKeyDown : effEditKeyUp, context.random.between(INT_MIN, INT_MAX),
+                     static_cast<VstIntPtr>(context.random.next()), nullptr, context.random.uniform(-1.0f, 1.0f));
+  if (!check.require(session.dispatch(effEditOpen, 0, 0, nullptr) == 1, "EditOpen offscreen fails")) return;
+  for (int i = 0; i < 10; ++i)
+    session.dispatch(context.random.chance(0.5) ? effEditKeyDown : effEditKeyUp, context.random.between(0, 255),
+                     static_cast<VstIntPtr>(context.random.below(256)), nullptr, 0.0f);
+  session.dispatch(effEditIdle);
+  session.dispatch(effEditClose);
+  session.dispatch(effEditClose);
+  session.dispatch(effEditIdle);
+}
+
+void checkEffectClosedWithEditorOpen(CategoryContext& context, bool x11) {
+  const int times = context.scaled(1);
+  Check check(context.report, textf("effect closed with its %s editor still open x%d", x11 ? "X11" : "offscreen", times));
+  for (int i = 0; i < times; ++i) {
+    HostSession session(context.library());
+    if (!check.require(session.created(), "no effect")) return;
+    std::unique_ptr<X11ParentWindow> parent;
+    if (x11) parent = X11ParentWindow::create(480, 360);
+    if (x11 && !parent) return;
+    if (!check.require(session.dispatch(effEditOpen, 0, 0, parent ? parent->handle() : nullptr) == 1,
+                       "EditOpen fails"))
+      return;
+    session.dispatch(effEditIdle);
+    session.close();
+  }
+}
+
+}  // namespace
+
+void runEditorChecks(CategoryContext& context) {
+  {
+    HostSession probe(context.library());
+    if (!probe.created() || !hasEditor(probe)) {
+      Check check(context.report, "the effect has an editor");
+      check.fail(probe.created() ? "HasEditor flag not set" : "VSTPluginMain gave no effect");
+      return;
+    }
+  }
+  const bool x11 = x11DisplayAvailable();
+  checkClosedEditorCalls(context);
+  checkCycles(context, EditorSurface::kOffscreen);
+  checkEffectClosedWithEditorOpen(context, false);
+  if (x11) {
+    checkCycles(context, EditorSurface::kX11);
+    checkEffectClosedWithEditorOpen(context, true);
+  } else {
+    context.report.progress("no X11 display: the X11 editor checks do not run");
+  }
+}

@@ -1,0 +1,52 @@
+#include "tools/validate/processing_thread.h"
+
+#include <vector>
+
+#include "tools/validate/effect_probe.h"
+#include "tools/validate/random_source.h"
+#include "tools/validate/test_signals.h"
+
+ProcessingThread::ProcessingThread(HostSession& s, float rate, int size, uint64_t seed)
+    : session(s), sampleRate(rate), blockSize(size) {
+  session.resume(sampleRate, blockSize);
+  thread = std::thread([this, seed] { run(seed); });
+}
+
+ProcessingThread::~ProcessingThread() { stop(); }
+
+void ProcessingThread::stop() {
+  stopping = true;
+  if (thread.joinable()) thread.join();
+}
+
+void ProcessingThread::awaitBlocks(long count) const {
+  const long target = processedBlocks.load() + count;
+  while (processedBlocks.load() < target && !stopping.load()) std::this_thread::yield();
+}
+
+void ProcessingThread::run(uint64_t seed) {
+  RandomSource random(seed);
+  std::vector<float> left(static_cast<std::size_t>(blockSize)), right(static_cast<std::size_t>(blockSize));
+  InputGenerator noise(InputKind::kNoise, sampleRate, seed, 0);
+  InputGenerator square(InputKind::kSquare, sampleRate, seed, 0);
+  while (!stopping.load()) {
+    const bool hostile = hostileNow.load();
+    // The host's own automation, on this thread, between blocks.
+    if (random.chance(0.3)) {
+      const VstInt32 index = random.between(0, session.numParams() - 1);
+      session.setParameter(index, hostile && random.chance(0.5) ? hostileValue(random) : inRangeValue(random));
+    }
+    (random.chance(0.5) ? noise : square).fill(left.data(), right.data(), blockSize);
+    float* channels[2] = {left.data(), right.data()};
+    session.process(channels, channels, blockSize);
+    // Hostility only ever begins: still none now means none during the block.
+    const bool inRangeThroughout = !hostileNow.load();
+    for (int c = 0; c < 2; ++c) {
+      unbounded.scan(channels[c], blockSize, c);
+      if (inRangeThroughout) bounded.scan(channels[c], blockSize, c);
+    }
+    unbounded.advance(blockSize);
+    bounded.advance(blockSize);
+    processedBlocks.fetch_add(1);
+  }
+}

@@ -1,0 +1,73 @@
+// Parameter and program changes from a user-interface thread while the audio
+// thread processes and automates on its own: what every host does when the
+// user moves a control during playback. Built with ThreadSanitizer, this is
+// where data races show.
+#include <string>
+
+#include "tools/validate/category.h"
+#include "tools/validate/effect_probe.h"
+#include "tools/validate/processing_thread.h"
+
+namespace {
+
+// One operation a user-interface thread performs on the effect.
+void userInterfaceStep(HostSession& session, RandomSource& random, bool hostile) {
+  const VstInt32 index = random.between(0, session.numParams() - 1);
+  switch (random.below(6)) {
+    case 0:
+    case 1:
+      session.setParameter(index, hostile && random.chance(0.5) ? hostileValue(random) : inRangeValue(random));
+      break;
+    case 2:
+      session.getParameter(index);
+      readText(session, effGetParamDisplay, index, 0, kVstParamTextBytes);
+      break;
+    case 3:
+      // Program changes store nothing out of range, so they may come at any time.
+      session.dispatch(effSetProgram, 0, random.between(0, session.numPrograms() - 1));
+      break;
+    case 4:
+      readText(session, effGetProgramName, 0, 0, kVstProgramNameBytes);
+      readText(session, effGetProgramNameIndexed, random.between(0, session.numPrograms() - 1), -1,
+               kVstProgramNameBytes);
+      break;
+    default:
+      readText(session, effGetParamName, index, 0, kVstParamTextBytes);
+      readText(session, effGetParamLabel, index, 0, kVstParamTextBytes);
+      break;
+  }
+}
+
+}  // namespace
+
+void runThreadedAutomationChecks(CategoryContext& context) {
+  const int steps = context.scaled(1000);
+  for (const int blockSize : {64, 512}) {
+    Check check(context.report,
+                textf("%d user-interface operations from a second thread while processing blocks of %d, in range then out of range",
+                      2 * steps, blockSize));
+    HostSession session(context.library());
+    if (!check.require(session.created(), "no effect")) return;
+    ProcessingThread audio(session, 48000.0f, blockSize, context.random.next());
+    // The operations are interleaved with the audio thread's blocks, so that
+    // both threads are inside the effect at once throughout.
+    constexpr int kStepsPerWait = 20;
+    for (int i = 0; i < steps; ++i) {
+      userInterfaceStep(session, context.random, false);
+      if (i % kStepsPerWait == 0) audio.awaitBlocks(1);
+    }
+    audio.becomeHostile();
+    for (int i = 0; i < steps; ++i) {
+      userInterfaceStep(session, context.random, true);
+      if (i % kStepsPerWait == 0) audio.awaitBlocks(1);
+    }
+    audio.stop();
+    check.require(audio.blocks() > 0, "the audio thread processed no block");
+    check.require(audio.boundedScan().clean(),
+                  textf("while values were in range: %s", audio.boundedScan().firstFault().c_str()));
+    check.require(audio.anyScan().clean(), textf("with values out of range: %s", audio.anyScan().firstFault().c_str()));
+    check.require(session.counters().badAutomateIndices.load() == 0,
+                  "automate notifications for indices outside the parameters");
+    check.note(textf("%ld blocks processed meanwhile", audio.blocks()));
+  }
+}

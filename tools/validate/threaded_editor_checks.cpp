@@ -1,0 +1,51 @@
+// The editor on the user-interface thread while the audio thread processes
+// and automates, as in every host during playback: the engine's display
+// messages and the reflections of automation reach the editor from the audio
+// thread while it opens, draws and closes.
+#include <string>
+
+#include "tools/validate/category.h"
+#include "tools/validate/editor_cycle.h"
+#include "tools/validate/effect_probe.h"
+#include "tools/validate/processing_thread.h"
+#include "tools/validate/x11_parent_window.h"
+
+namespace {
+
+void checkWhileProcessing(CategoryContext& context, EditorSurface surface, int blockSize) {
+  const int cycles = context.scaled(3);
+  Check check(context.report,
+              textf("%s editor opened, idled and closed x%d while another thread processes blocks of %d and automates",
+                    surfaceName(surface), cycles, blockSize));
+  HostSession session(context.library());
+  if (!check.require(session.created(), "no effect")) return;
+  if (!check.require((session.effect()->flags & effFlagsHasEditor) != 0, "no editor")) return;
+  ProcessingThread audio(session, 44100.0f, blockSize, context.random.next());
+  EditorCycle cycle;
+  cycle.idles = 10;
+  cycle.pause = std::chrono::milliseconds(2);
+  cycle.betweenIdles = [&] {
+    // Automation arriving on the user-interface thread as well.
+    session.setParameter(context.random.between(0, session.numParams() - 1), inRangeValue(context.random));
+    if (context.random.chance(0.1)) session.dispatch(effSetProgram, 0, context.random.between(0, session.numPrograms() - 1));
+  };
+  for (int i = 0; i < cycles; ++i) {
+    context.report.progress(textf("%s editor while processing, cycle %d", surfaceName(surface), i));
+    const std::string problem = runEditorCycle(session, surface, cycle);
+    if (!check.require(problem.empty(), textf("cycle %d: %s", i, problem.c_str()))) break;
+  }
+  audio.stop();
+  check.require(audio.blocks() > 0, "the audio thread processed no block");
+  check.require(audio.boundedScan().clean(), audio.boundedScan().firstFault());
+  check.note(textf("%ld blocks processed meanwhile", audio.blocks()));
+}
+
+}  // namespace
+
+void runThreadedEditorChecks(CategoryContext& context) {
+  const bool x11 = x11DisplayAvailable();
+  for (int blockSize : {32, 512}) {
+    checkWhileProcessing(context, EditorSurface::kOffscreen, blockSize);
+    if (x11) checkWhileProcessing(context, EditorSurface::kX11, blockSize);
+  }
+}
