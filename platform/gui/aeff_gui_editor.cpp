@@ -1,12 +1,13 @@
 #include "platform/gui/aeff_gui_editor.h"
 
+#include "platform/gui/cframe.h"
 #include "platform/vst/audio_effect_x.h"
 
 AEffGUIEditor::AEffGUIEditor(AudioEffectX* owner) : effect(owner) {
   if (effect) effect->setEditor(this);
 }
 
-AEffGUIEditor::~AEffGUIEditor() = default;
+AEffGUIEditor::~AEffGUIEditor() { delete frame; }
 
 bool AEffGUIEditor::getRect(ERect** result) {
   *result = &rect;
@@ -18,7 +19,11 @@ bool AEffGUIEditor::open(void* ptr) {
   return true;
 }
 
-void AEffGUIEditor::close() { systemWindow = nullptr; }
+void AEffGUIEditor::close() {
+  delete frame;
+  frame = nullptr;
+  systemWindow = nullptr;
+}
 
 void AEffGUIEditor::idle() { doIdleStuff(); }
 
@@ -32,4 +37,8 @@ void AEffGUIEditor::endEdit(VstInt32 index) {
   if (effect) effect->endEdit(index);
 }
 
-void AEffGUIEditor::doIdleStuff() {}
+void AEffGUIEditor::doIdleStuff() {
+  if (frame == nullptr) return;
+  applyPendingUpdates();
+  frame->idle();
+}

@@ -1,0 +1,142 @@
+#include "platform/gui/cbitmap.h"
+
+#include <cstring>
+
+#include "platform/gui/cdraw_context.h"
+#include "resources/embedded_resources.h"
+
+namespace {
+
+struct PngReader {
+  const unsigned char* data;
+  std::size_t size;
+  std::size_t position = 0;
+};
+
+cairo_status_t readPng(void* closure, unsigned char* out, unsigned int length) {
+  auto* reader = static_cast<PngReader*>(closure);
+  if (length > reader->size - reader->position) return CAIRO_STATUS_READ_ERROR;
+  std::memcpy(out, reader->data + reader->position, length);
+  reader->position += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+uint32_t bigEndian32(const unsigned char* p) {
+  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+}
+
+// Width and height from the IHDR chunk that every PNG starts with; false for
+// data that is no PNG.
+bool readPngSize(const EmbeddedResource& resource, int32_t& width, int32_t& height) {
+  constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (resource.png == nullptr || resource.size < 24) return false;
+  if (std::memcmp(resource.png, kSignature, 8) != 0) return false;
+  if (std::memcmp(resource.png + 12, "IHDR", 4) != 0) return false;
+  const uint32_t w = bigEndian32(resource.png + 16);
+  const uint32_t h = bigEndian32(resource.png + 20);
+  constexpr uint32_t kLargest = 1u << 15;  // what an editor rectangle can hold
+  if (w == 0 || h == 0 || w > kLargest || h > kLargest) return false;
+  width = static_cast<int32_t>(w);
+  height = static_cast<int32_t>(h);
+  return true;
+}
+
+// Decodes into a premultiplied ARGB32 image whatever format the PNG had, so that
+// the transparency pass sees one layout.
+cairo_surface_t* decodePng(const EmbeddedResource& resource) {
+  PngReader reader{resource.png, resource.size};
+  cairo_surface_t* png = cairo_image_surface_create_from_png_stream(readPng, &reader);
+  if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(png);
+    return nullptr;
+  }
+  const int w = cairo_image_surface_get_width(png);
+  const int h = cairo_image_surface_get_height(png);
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(image);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, png, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(png);
+  cairo_surface_flush(image);
+  return image;
+}
+
+}  // namespace
+
+CBitmap::CBitmap(int32_t resourceId) {
+  const EmbeddedResource* found = findEmbeddedResource(resourceId);
+  if (found != nullptr && readPngSize(*found, width, height)) resource = found;
+}
+
+CBitmap::~CBitmap() {
+  if (shown) cairo_surface_destroy(shown);
+  if (decoded) cairo_surface_destroy(decoded);
+}
+
+void CBitmap::forget() {
+  if (--references == 0) delete this;
+}
+
+void CBitmap::decode() const {
+  if (decodeTried) return;
+  decodeTried = true;
+  if (resource == nullptr) return;
+  decoded = decodePng(*resource);
+  // A picture whose pixels disagree with its header is not drawn at all.
+  if (decoded && (cairo_image_surface_get_width(decoded) != width ||
+                  cairo_image_surface_get_height(decoded) != height)) {
+    cairo_surface_destroy(decoded);
+    decoded = nullptr;
+  }
+  if (decoded) applyTransparency();
+}
+
+void CBitmap::setTransparentColor(CColor color) {
+  transparent = true;
+  transparentColor = color;
+  if (decoded) applyTransparency();
+}
+
+// Always derived from the decoded picture, so a second colour replaces the
+// first instead of adding to it.
+void CBitmap::applyTransparency() const {
+  if (shown) cairo_surface_destroy(shown);
+  if (!transparent) {
+    shown = cairo_surface_reference(decoded);
+    return;
+  }
+  shown = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  const unsigned char* from = cairo_image_surface_get_data(decoded);
+  unsigned char* to = cairo_image_surface_get_data(shown);
+  const int fromStride = cairo_image_surface_get_stride(decoded);
+  const int toStride = cairo_image_surface_get_stride(shown);
+  const uint32_t key = 0xff000000u | (uint32_t{transparentColor.red} << 16) |
+                       (uint32_t{transparentColor.green} << 8) | uint32_t{transparentColor.blue};
+  for (int32_t y = 0; y < height; ++y) {
+    const auto* in = reinterpret_cast<const uint32_t*>(from + y * fromStride);
+    auto* out = reinterpret_cast<uint32_t*>(to + y * toStride);
+    for (int32_t x = 0; x < width; ++x) out[x] = in[x] == key ? 0u : in[x];
+  }
+  cairo_surface_mark_dirty(shown);
+}
+
+cairo_surface_t* CBitmap::getSurface() const {
+  decode();
+  return shown;
+}
+
+void CBitmap::draw(CDrawContext* context, const CRect& destination, CPoint source) const {
+  cairo_surface_t* picture = getSurface();
+  if (picture == nullptr || context == nullptr || destination.isEmpty()) return;
+  cairo_t* cr = context->getCairo();
+  cairo_save(cr);
+  cairo_rectangle(cr, destination.left, destination.top, destination.width(),
+                  destination.height());
+  cairo_clip(cr);
+  cairo_set_source_surface(cr, picture, destination.left - source.x, destination.top - source.y);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}

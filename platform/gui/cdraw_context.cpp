@@ -1,0 +1,102 @@
+#include "platform/gui/cdraw_context.h"
+
+#include <cstdlib>
+
+namespace {
+
+uint32_t premultiply(CColor c) {
+  const auto scale = [&](uint8_t channel) { return (uint32_t{channel} * c.alpha + 127) / 255; };
+  return (uint32_t{c.alpha} << 24) | (scale(c.red) << 16) | (scale(c.green) << 8) | scale(c.blue);
+}
+
+void setSource(cairo_t* cr, CColor c) {
+  cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
+}
+
+}  // namespace
+
+CDrawContext::CDrawContext(cairo_surface_t* target)
+    : picture(target),
+      cr(cairo_create(target)),
+      pixels(cairo_image_surface_get_data(target)),
+      stride(cairo_image_surface_get_stride(target)),
+      bounds{0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)},
+      clipRect(bounds) {
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+}
+
+CDrawContext::~CDrawContext() { cairo_destroy(cr); }
+
+void CDrawContext::setClipRect(const CRect& clip) {
+  clipRect = clip.intersection(bounds);
+  cairo_reset_clip(cr);
+  cairo_rectangle(cr, clipRect.left, clipRect.top, std::max(0, clipRect.width()),
+                  std::max(0, clipRect.height()));
+  cairo_clip(cr);
+}
+
+void CDrawContext::drawRect(const CRect& rect) {
+  if (rect.isEmpty()) return;
+  setSource(cr, fillColor);
+  cairo_rectangle(cr, rect.left, rect.top, rect.width(), rect.height());
+  cairo_fill(cr);
+}
+
+void CDrawContext::plot(int32_t x, int32_t y, uint32_t premultiplied, uint8_t alpha) {
+  if (!clipRect.pointInside({x, y})) return;
+  auto* pixel = reinterpret_cast<uint32_t*>(pixels + y * stride) + x;
+  if (alpha == 255) {
+    *pixel = premultiplied;
+    return;
+  }
+  // Source over, per channel, on premultiplied values.
+  const uint32_t keep = 255u - alpha;
+  uint32_t result = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t over = (premultiplied >> shift) & 0xffu;
+    const uint32_t under = (*pixel >> shift) & 0xffu;
+    result |= std::min(255u, over + (under * keep + 127) / 255) << shift;
+  }
+  *pixel = result;
+}
+
+void CDrawContext::lineTo(CPoint where) {
+  const CPoint from = pen;
+  pen = where;
+  // A line wholly on one outer side of the clip cannot touch it.
+  if ((from.x < clipRect.left && where.x < clipRect.left) ||
+      (from.x >= clipRect.right && where.x >= clipRect.right) ||
+      (from.y < clipRect.top && where.y < clipRect.top) ||
+      (from.y >= clipRect.bottom && where.y >= clipRect.bottom))
+    return;
+  const uint32_t colour = premultiply(frameColor);
+  cairo_surface_flush(picture);
+  // Bresenham, both end points included.
+  int32_t x = from.x;
+  int32_t y = from.y;
+  const int32_t dx = std::abs(where.x - x);
+  const int32_t dy = -std::abs(where.y - y);
+  const int32_t stepX = x < where.x ? 1 : -1;
+  const int32_t stepY = y < where.y ? 1 : -1;
+  int32_t error = dx + dy;
+  for (;;) {
+    plot(x, y, colour, frameColor.alpha);
+    if (x == where.x && y == where.y) break;
+    const int32_t twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x += stepX;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y += stepY;
+    }
+  }
+  cairo_surface_mark_dirty(picture);
+}
+
+void CDrawContext::drawPoint(CPoint where, CColor color) {
+  cairo_surface_flush(picture);
+  plot(where.x, where.y, premultiply(color), color.alpha);
+  cairo_surface_mark_dirty(picture);
+}

@@ -1,0 +1,57 @@
+// Drawing operations of the GUI toolkit on the frame's picture. Every
+// operation is clipped to the clip rectangle the frame sets for the view
+// being drawn. GUI thread only.
+//
+// Pixel rules: a point (x, y) is the pixel whose top-left corner it is; a
+// filled rectangle covers its columns left..right-1 and rows top..bottom-1;
+// lines are one pixel wide, without antialiasing, and include both end
+// points, so polylines have no gaps.
+#pragma once
+
+#include <cairo.h>
+
+#include "platform/gui/ccolor.h"
+#include "platform/gui/crect.h"
+
+class CDrawContext {
+ public:
+  // Draws into an image surface (ARGB32 or RGB24) the caller owns.
+  explicit CDrawContext(cairo_surface_t* picture);
+  ~CDrawContext();
+
+  CDrawContext(const CDrawContext&) = delete;
+  CDrawContext& operator=(const CDrawContext&) = delete;
+
+  void setClipRect(const CRect& clip);
+  const CRect& getClipRect() const { return clipRect; }
+
+  void setFillColor(CColor color) { fillColor = color; }
+  void setFrameColor(CColor color) { frameColor = color; }
+  CColor getFillColor() const { return fillColor; }
+  CColor getFrameColor() const { return frameColor; }
+
+  // Fills the rectangle with the fill colour.
+  void drawRect(const CRect& rect);
+  // Moves the pen without drawing.
+  void moveTo(CPoint where) { pen = where; }
+  // Draws a line in the frame colour from the pen to the point, which becomes
+  // the new pen position.
+  void lineTo(CPoint where);
+  void drawPoint(CPoint where, CColor color);
+
+  // For bitmaps and text; the clip is already applied.
+  cairo_t* getCairo() { return cr; }
+
+ private:
+  void plot(int32_t x, int32_t y, uint32_t premultiplied, uint8_t alpha);
+
+  cairo_surface_t* picture;
+  cairo_t* cr;
+  unsigned char* pixels;
+  int stride;
+  CRect bounds;
+  CRect clipRect;
+  CColor fillColor = kWhiteCColor;
+  CColor frameColor = kBlackCColor;
+  CPoint pen;
+};

@@ -1,0 +1,78 @@
+// The frame of an open editor: the background, the views it owns (drawn in
+// the order they were added, later ones over earlier ones) and the picture
+// they are drawn into. With a host window it also owns a child window that
+// shows the picture (X11); without one it is offscreen. GUI thread only.
+#pragma once
+
+#include <cairo.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/gui/ccontrol.h"
+#include "platform/gui/crect.h"
+
+class AEffGUIEditor;
+class CBitmap;
+class CDrawContext;
+class FrameWindow;
+
+class CFrame {
+ public:
+  // systemWindow: the host's parent window (on X11 the Window id cast to a
+  // pointer), or null for an offscreen frame. If no window can be made in the
+  // parent, the frame works offscreen.
+  CFrame(const CRect& size, void* systemWindow, AEffGUIEditor* editor);
+  // Deletes every view, releases the background and destroys the window.
+  ~CFrame();
+
+  CFrame(const CFrame&) = delete;
+  CFrame& operator=(const CFrame&) = delete;
+
+  // Takes a reference to the bitmap, which is drawn from its top-left corner.
+  void setBackground(CBitmap* bitmap);
+  // Takes ownership.
+  void addView(CControl* view);
+
+  // Handles pending window events, then redraws if any view is dirty and
+  // shows what changed or was exposed.
+  void idle();
+
+  // Mouse gestures in frame coordinates, from the window or from a caller
+  // driving an offscreen frame. The press goes to the topmost view under the
+  // pointer, which then gets every move and the release.
+  void mouseDown(CPoint where);
+  void mouseMoved(CPoint where);
+  void mouseUp(CPoint where);
+  // An area of the window must be shown again.
+  void exposed(const CRect& area);
+
+  // From the views, around each mouse gesture.
+  void beginEdit(int32_t tag);
+  void endEdit(int32_t tag);
+
+  // The picture as last drawn: an RGB24 image of the frame's size.
+  cairo_surface_t* getSurface() const { return picture; }
+  CDrawContext* getDrawContext() const { return context.get(); }
+  const CRect& getViewSize() const { return size; }
+  bool hasWindow() const { return window != nullptr; }
+  const std::vector<CControl*>& getViews() const { return views; }
+
+  // Writes the picture as a PNG file; false on failure.
+  bool writePng(const char* path) const;
+
+ private:
+  void redraw();
+
+  CRect size;
+  AEffGUIEditor* editor;
+  CBitmap* background = nullptr;
+  std::vector<CControl*> views;
+  cairo_surface_t* picture;
+  std::unique_ptr<CDrawContext> context;
+  std::unique_ptr<FrameWindow> window;
+  CControl* mouseView = nullptr;
+  CRect exposedArea;
+  bool drawnOnce = false;
+  bool idling = false;
+};
