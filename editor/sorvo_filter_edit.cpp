@@ -1,22 +1,419 @@
 #include "editor/sorvo_filter_edit.h"
 
+#include "editor/bpm_convert.h"
+#include "editor/curve_view.h"
+#include "effect/program_bank.h"
 #include "effect/sorvo_filter.h"
+#include "engine/editor_messages.h"
+#include "params/parameter_ids.h"
+#include "platform/gui/cbitmap.h"
+#include "platform/gui/cframe.h"
+#include "platform/gui/ckick_button.h"
+#include "platform/gui/con_off_button.h"
+#include "platform/gui/cparam_display.h"
+#include "platform/gui/cslider.h"
+#include "platform/gui/cvertical_switch.h"
+#include "platform/gui/cvu_meter.h"
 
-SorvoFilterEdit::SorvoFilterEdit(SorvoFilter* effect) : AEffGUIEditor(effect) {}
+namespace {
 
-SorvoFilterEdit::~SorvoFilterEdit() = default;
+constexpr int32_t kBackgroundBitmap = 128;
+constexpr int32_t kCurveViewTag = 31;
+constexpr int32_t kLastMessage = kClearDisplay;
+// Pixels of exactly this colour in buttons, switches and handles let the
+// background show through.
+constexpr CColor kTransparentColor{0, 255, 255, 0};
+constexpr int32_t kTransparentBitmaps[] = {129, 130, 131, 132, 133, 134, 135, 136, 138, 139, 140,
+                                           141, 142, 143, 144, 145, 166, 167, 168, 169, 170, 173};
+constexpr int32_t kTempoFont = 3;
+constexpr float kMeterDecreaseStep = 0.1f;
+constexpr int32_t kMeterSegments = 14;
+
+// Messages other threads leave for the next idle, one bit each.
+enum PendingMessage : uint32_t {
+  kNewSelectivityLevel = 1u << 0,
+  kNewThresholdLevel = 1u << 1,
+  kNewClipLevel = 1u << 2,
+  kNewTempo = 1u << 3,
+  kClearRequested = 1u << 4,
+  kEnvModResetRequested = 1u << 5,
+};
+
+}  // namespace
+
+SorvoFilterEdit::SorvoFilterEdit(SorvoFilter* owner) : AEffGUIEditor(owner), filter(owner) {
+  backgroundBitmap = new CBitmap(kBackgroundBitmap);
+  rect.top = 0;
+  rect.left = 0;
+  rect.bottom = static_cast<int16_t>(backgroundBitmap->getHeight());
+  rect.right = static_cast<int16_t>(backgroundBitmap->getWidth());
+}
+
+SorvoFilterEdit::~SorvoFilterEdit() {
+  // A host that destroys the effect with the window still open.
+  if (frame) close();
+  backgroundBitmap->forget();
+  backgroundBitmap = nullptr;
+}
+
+bool SorvoFilterEdit::onGuiThread() const {
+  return guiThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+}
+
+CBitmap* SorvoFilterEdit::bitmap(int32_t id) const {
+  if (id == kBackgroundBitmap) return backgroundBitmap;
+  if (id < kFirstControlBitmap || id > kLastControlBitmap) return nullptr;
+  return controlBitmaps[id - kFirstControlBitmap];
+}
+
+int32_t SorvoFilterEdit::W(int32_t id) const {
+  const CBitmap* b = bitmap(id);
+  return b ? b->getWidth() : 0;
+}
+
+int32_t SorvoFilterEdit::H(int32_t id) const {
+  const CBitmap* b = bitmap(id);
+  return b ? b->getHeight() : 0;
+}
+
+void SorvoFilterEdit::loadControlBitmaps() {
+  for (int32_t id = kFirstControlBitmap; id <= kLastControlBitmap; ++id) {
+    CBitmap*& slot = controlBitmaps[id - kFirstControlBitmap];
+    if (id != kMissingBitmap && slot == nullptr) slot = new CBitmap(id);
+  }
+}
+
+void SorvoFilterEdit::releaseControlBitmaps() {
+  for (CBitmap*& slot : controlBitmaps) {
+    if (slot) slot->forget();
+    slot = nullptr;
+  }
+}
 
 bool SorvoFilterEdit::open(void* ptr) {
   AEffGUIEditor::open(ptr);
+  loadControlBitmaps();
+  frame = new CFrame({0, 0, W(kBackgroundBitmap), H(kBackgroundBitmap)}, ptr, this);
+  frame->setBackground(backgroundBitmap);
+  for (int32_t id : kTransparentBitmaps) bitmap(id)->setTransparentColor(kTransparentColor);
+  createViews();
+  filter->checkTempo();
+
+  // Whatever other threads left for an earlier window is stale now.
+  guiThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  pendingParameters.store(0, std::memory_order_relaxed);
+  pendingMessages.store(0, std::memory_order_relaxed);
+  pendingPreset.store(-1, std::memory_order_relaxed);
+  traces.discard();
+
   opened.store(true, std::memory_order_release);
+  for (int32_t i = 0; i < kNumParams; ++i) setParameter(i, 0.0f);
   return true;
+}
+
+void SorvoFilterEdit::add(CControl* view) { frame->addView(view); }
+
+template <typename Control>
+Control* SorvoFilterEdit::addParameterControl(Control* control) {
+  parameterControls[control->getTag()] = control;
+  add(control);
+  return control;
+}
+
+// The 44 views in drawing order. Rectangles come from the bitmap sizes; the
+// slider travels are the body's length less the far side of handle 166.
+void SorvoFilterEdit::createViews() {
+  const auto sized = [this](int32_t x, int32_t y, int32_t id, int32_t images = 1) {
+    return CRect{x, y, x + W(id), y + H(id) / images};
+  };
+  const auto horizontal = [&](int32_t tag, int32_t x, int32_t y, int32_t body, int32_t handle) {
+    return addParameterControl(new CHorizontalSlider(sized(x, y, 151), this, tag, x,
+                                                     x + W(151) - H(166), bitmap(handle),
+                                                     bitmap(body), {0, 0}, kLeft));
+  };
+  // body 0: the background from the slider's own top-left corner.
+  const auto vertical = [&](int32_t tag, int32_t x, int32_t y, int32_t body, int32_t handle) {
+    CBitmap* bodyBitmap = body ? bitmap(body) : backgroundBitmap;
+    const CPoint origin = body ? CPoint{0, 0} : CPoint{x, y};
+    return addParameterControl(new CVerticalSlider(sized(x, y, 152), this, tag, y,
+                                                   y + H(152) - W(166), bitmap(handle),
+                                                   bodyBitmap, origin, kBottom));
+  };
+  const auto verticalSwitch = [&](int32_t tag, int32_t x, int32_t y, int32_t id,
+                                  int32_t positions) {
+    return addParameterControl(new CVerticalSwitch(sized(x, y, id, positions), this, tag,
+                                                   positions, H(id) / positions, positions,
+                                                   bitmap(id), {x, y}));
+  };
+  const auto meter = [&](int32_t x, int32_t y, int32_t lit, int32_t unlit, int32_t segments) {
+    auto* view = new CVuMeter(sized(x, y, unlit), bitmap(lit), bitmap(unlit), segments, kVertical);
+    view->setDecreaseStepValue(kMeterDecreaseStep);
+    add(view);
+    return view;
+  };
+  const auto pushButton = [&](int32_t tag, int32_t x, int32_t y, int32_t id, int32_t sizeId) {
+    auto* view = new CKickButton(sized(x, y, sizeId, 2), this, tag, H(sizeId) / 2, bitmap(id),
+                                 {0, 0});
+    add(view);
+    return view;
+  };
+  const auto onOff = [&](int32_t tag, int32_t x, int32_t y, int32_t id) {
+    return addParameterControl(new COnOffButton(sized(x, y, id, 2), this, tag, bitmap(id)));
+  };
+
+  decaySlider = horizontal(kDecay, 217, 156, 151, 166);
+  holdSlider = horizontal(kHold, 217, 20, 150, 166);
+  filterQSlider = horizontal(kFilterQ, 7, 69, 147, 170);
+  lpHpSlider = horizontal(kLpHp, 7, 100, 148, 170);
+  bpLevelSlider = horizontal(kBpLevel, 7, 132, 149, 170);
+  startFreqSlider = vertical(kStartFreq, 199, 38, 152, 166);
+  endFreqSlider = vertical(kEndFreq, 335, 38, 153, 166);
+  lfoAmountSlider = vertical(kLfoAmount, 13, 193, 154, 167);
+  lfoDelaySlider = vertical(kLfoDelay, 44, 193, 155, 167);
+  lfoFreqSlider = vertical(kLfoFreq, 75, 193, 156, 167);
+  selectivitySlider = vertical(kSelectivity, 305, 193, 158, 169);
+  thresholdSlider = vertical(kThreshold, 241, 193, 157, 168);
+  dryWetSlider = vertical(kDryWet, 372, 193, 160, 170);
+  filterVolSlider = vertical(kFilterVol, 341, 193, 161, 170);
+  envSpeedSlider = vertical(kEnvSpeed, 392, 38, 0, 167);
+  envModSlider = vertical(kEnvMod, 425, 38, 0, 167);
+  attackSlider = addParameterControl(new CHorizontalSlider(
+      sized(222, 7, 159), this, kAttack, 222, 222 + W(159) - W(145), bitmap(145),
+      backgroundBitmap, {222, 7}, kLeft));
+  lfoSyncSwitch = verticalSwitch(kLfoSync, 143, 205, 139, 3);
+  endFlipSwitch = verticalSwitch(kEndFlip, 357, 56, 140, 3);
+  startFlipSwitch = verticalSwitch(kStartFlip, 183, 56, 140, 3);
+  trigSyncSwitch = verticalSwitch(kTrigSync, 190, 198, 141, 6);
+  lfoFreqSourceSwitch = verticalSwitch(kLfoFreqSource, 99, 198, 142, 6);
+  dynaQSwitch = verticalSwitch(kDynaQ, 131, 74, 173, 5);
+  thresholdMeter = meter(271, 203, 162, 163, kMeterSegments);
+  selectivityMeter = meter(288, 203, 164, 165, kMeterSegments);
+  clipLamp = meter(346, 180, 174, 175, 1);
+  curveView = new CCurveView({227, 48, 328, 149}, this, kCurveViewTag);
+  add(curveView);
+  envModResetButton = pushButton(kEnvModReset, 425, 159, 137, 137);
+  for (int32_t k = 0; k < 8; ++k)
+    presetButtons[k] = pushButton(kPreset1 + k, 84 + 45 * k, 318, 129 + k, 129);
+  startIsEndButton = onOff(kStartIsEnd, 160, 162, 138);
+  clipButton = onOff(kClip, 347, 162, 144);
+  lfoSyncFlipButton = onOff(kLfoSyncFlip, 143, 259, 143);
+  lfoRangeButton = onOff(kLfoRange, 113, 180, 178);
+  midiTrigButton = onOff(kMidiTrig, 406, 237, 172);
+  midiTrackButton = onOff(kMidiTrack, 406, 261, 171);
+  midiVelocButton = onOff(kMidiVeloc, 406, 284, 177);
+  tempoDisplay = new CParamDisplay({141, 280, 186, 299}, bitmap(146), kShadowText);
+  tempoDisplay->setFont(kTempoFont);
+  tempoDisplay->setFontColor(kWhiteCColor);
+  tempoDisplay->setShadowColor(kBlackCColor);
+  tempoDisplay->setHoriAlign(kCenterText);
+  tempoDisplay->setStringConvert(bpmConvert);
+  add(tempoDisplay);
 }
 
 void SorvoFilterEdit::close() {
   opened.store(false, std::memory_order_release);
   AEffGUIEditor::close();
+  curveView = nullptr;
+  releaseControlBitmaps();
+  selectivityMeter = nullptr;
+  thresholdMeter = nullptr;
+  // The remaining references died with the frame as well; clearing them keeps
+  // a stray use from reaching freed views.
+  decaySlider = holdSlider = attackSlider = filterQSlider = lpHpSlider = bpLevelSlider = nullptr;
+  startFreqSlider = endFreqSlider = lfoAmountSlider = lfoDelaySlider = lfoFreqSlider = nullptr;
+  thresholdSlider = selectivitySlider = dryWetSlider = filterVolSlider = nullptr;
+  envSpeedSlider = envModSlider = nullptr;
+  lfoSyncSwitch = trigSyncSwitch = lfoFreqSourceSwitch = endFlipSwitch = startFlipSwitch =
+      dynaQSwitch = nullptr;
+  clipLamp = nullptr;
+  for (CKickButton*& button : presetButtons) button = nullptr;
+  startIsEndButton = clipButton = lfoSyncFlipButton = midiTrackButton = midiTrigButton =
+      midiVelocButton = lfoRangeButton = nullptr;
+  tempoDisplay = nullptr;
+  envModResetButton = nullptr;
+  for (CControl*& control : parameterControls) control = nullptr;
 }
 
-void SorvoFilterEdit::setParameter(VstInt32, float) {
+void SorvoFilterEdit::valueChanged(CDrawContext*, CControl* control) {
+  const int32_t tag = control->getTag();
+  const float value = control->getValue();
+  if (tag >= kNumParams)
+    setParameter(tag, value);
+  else
+    filter->setParameterAutomated(tag, value);
+  control->setDirty(true);
+}
+
+void SorvoFilterEdit::setParameter(VstInt32 index, float value) {
   if (!isOpened()) return;
+  if (index < 0 || index > kLastMessage) return;
+  if (index < kNumParams) {
+    if (onGuiThread())
+      reflectParameter(index);
+    else
+      pendingParameters.fetch_or(1u << index, std::memory_order_release);
+    return;
+  }
+  if (index >= kEnvModReset && index <= kPreset8) {
+    if (onGuiThread()) {
+      actOnButton(index);
+    } else if (index == kEnvModReset) {
+      pendingMessages.fetch_or(kEnvModResetRequested, std::memory_order_release);
+    } else {
+      pendingPreset.store(index - kPreset1, std::memory_order_release);
+    }
+    return;
+  }
+  postMessage(index, value);
+}
+
+void SorvoFilterEdit::postMessage(int32_t index, float value) {
+  switch (index) {
+    case kMeterSelectivity:
+      selectivityLevel.store(value, std::memory_order_relaxed);
+      pendingMessages.fetch_or(kNewSelectivityLevel, std::memory_order_release);
+      break;
+    case kMeterThreshold:
+      thresholdLevel.store(value, std::memory_order_relaxed);
+      pendingMessages.fetch_or(kNewThresholdLevel, std::memory_order_release);
+      break;
+    case kLampClip:
+      clipLevel.store(value, std::memory_order_relaxed);
+      pendingMessages.fetch_or(kNewClipLevel, std::memory_order_release);
+      break;
+    case kTraceValue:
+      traces.push(value);
+      break;
+    case kTempoDisplay:
+      tempo.store(value, std::memory_order_relaxed);
+      pendingMessages.fetch_or(kNewTempo, std::memory_order_release);
+      break;
+    case kClearDisplay:
+      selectivityLevel.store(0.0f, std::memory_order_relaxed);
+      thresholdLevel.store(0.0f, std::memory_order_relaxed);
+      pendingMessages.fetch_or(kClearRequested | kNewSelectivityLevel | kNewThresholdLevel,
+                               std::memory_order_release);
+      break;
+    default:  // 30, 31 and 35 carry nothing
+      break;
+  }
+}
+
+void SorvoFilterEdit::applyPendingUpdates() {
+  if (!isOpened()) return;
+  uint32_t parameters = pendingParameters.exchange(0, std::memory_order_acquire);
+  for (int32_t i = 0; parameters != 0; ++i, parameters >>= 1)
+    if (parameters & 1u) reflectParameter(i);
+
+  const int32_t preset = pendingPreset.exchange(-1, std::memory_order_acquire);
+  if (preset >= 0) actOnButton(kPreset1 + preset);
+
+  const uint32_t messages = pendingMessages.exchange(0, std::memory_order_acquire);
+  if (messages & kEnvModResetRequested) actOnButton(kEnvModReset);
+  if ((messages & kNewSelectivityLevel) && selectivityMeter)
+    selectivityMeter->setValue(selectivityLevel.load(std::memory_order_relaxed));
+  if ((messages & kNewThresholdLevel) && thresholdMeter)
+    thresholdMeter->setValue(thresholdLevel.load(std::memory_order_relaxed));
+  if ((messages & kNewClipLevel) && clipLamp)
+    clipLamp->setValue(clipLevel.load(std::memory_order_relaxed));
+  if ((messages & kNewTempo) && tempoDisplay) {
+    tempoDisplay->setStringConvert(bpmConvert);
+    tempoDisplay->setValue(tempo.load(std::memory_order_relaxed));
+  }
+  traces.drain([this](float v) {
+    if (curveView) curveView->setTrace(v);
+  });
+  if ((messages & kClearRequested) && curveView) curveView->clear();
+}
+
+void SorvoFilterEdit::showParameter(int32_t index) {
+  if (CControl* control = parameterControls[index]) control->setValue(filter->getParameter(index));
+}
+
+void SorvoFilterEdit::reflectParameter(int32_t index) {
+  const auto levels = [this](bool endFirst) {
+    if (curveView == nullptr) return;
+    if (endFirst) curveView->setEnd(filter->getParameter(kEndFreq));
+    curveView->setStart(filter->getParameter(kStartFreq));
+    if (!endFirst) curveView->setEnd(filter->getParameter(kEndFreq));
+  };
+  const auto positions = [this](bool shapeFirst) {
+    if (curveView == nullptr) return;
+    if (shapeFirst) curveView->setShape(filter->getParameter(kHold));
+    curveView->setDecay(filter->getParameter(kDecay));
+    if (!shapeFirst) curveView->setShape(filter->getParameter(kHold));
+  };
+  switch (index) {
+    case kStartIsEnd:
+    case kStartFreq:
+      showParameter(index);
+      if (index == kStartIsEnd) showParameter(kStartFreq);
+      showParameter(kEndFreq);
+      levels(false);
+      break;
+    case kEndFreq:
+      showParameter(kEndFreq);
+      showParameter(kStartFreq);
+      levels(true);
+      break;
+    case kAttack:
+      showParameter(kAttack);
+      showParameter(kHold);
+      showParameter(kDecay);
+      positions(false);
+      break;
+    case kHold:
+      showParameter(kHold);
+      showParameter(kDecay);
+      showParameter(kAttack);
+      positions(true);
+      break;
+    case kDecay:
+      showParameter(kDecay);
+      showParameter(kHold);
+      showParameter(kAttack);
+      positions(false);
+      break;
+    case kStartFlip:
+      showParameter(kStartFlip);
+      if (curveView) curveView->setStartMode(filter->getParameter(kStartFlip));
+      break;
+    case kEndFlip:
+      showParameter(kEndFlip);
+      if (curveView) curveView->setEndMode(filter->getParameter(kEndFlip));
+      break;
+    case kLfoFreq:
+      showParameter(kLfoFreq);
+      // The effect puts the frequency source back to "Manual" itself.
+      if (lfoFreqSourceSwitch) lfoFreqSourceSwitch->setValue(0.0f);
+      break;
+    default:
+      showParameter(index);
+      break;
+  }
+}
+
+void SorvoFilterEdit::actOnButton(int32_t index) {
+  if (index == kEnvModReset) {
+    resetEnvMod();
+    return;
+  }
+  const int32_t row = index - kPreset1;
+  if (presetButtons[row]) loadPreset(row);
+  filter->updateDisplay();
+}
+
+void SorvoFilterEdit::resetEnvMod() {
+  // The middle of the EnvMod range; the host is not told.
+  if (envModSlider) filter->setParameter(kEnvMod, 0.5f);
+}
+
+void SorvoFilterEdit::loadPreset(int32_t row) {
+  for (int32_t i = 0; i < kNumParams; ++i) filter->setParameterAutomated(i, fProgramValues[row][i]);
+}
+
+bool SorvoFilterEdit::writeSnapshot(const char* path) {
+  if (!isOpened() || frame == nullptr) return false;
+  doIdleStuff();
+  return frame->writePng(path);
 }

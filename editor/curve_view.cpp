@@ -1,0 +1,165 @@
+#include "editor/curve_view.h"
+
+#include <cmath>
+
+#include "params/switch_steps.h"
+#include "platform/gui/cdraw_context.h"
+
+namespace {
+
+// trunc(v) for pixel arithmetic. Levels and trace values are never clamped on
+// the way in; converting a float beyond int32's range (or NaN) is undefined, so
+// far-off values are held at a distance where they are still drawn wherever
+// they fall (that is, clipped away) but cannot overflow or make lines long.
+int32_t truncPixels(float v) {
+  constexpr int32_t kFarOff = 8192;
+  if (std::isnan(v)) return 0;
+  if (v <= -static_cast<float>(kFarOff)) return -kFarOff;
+  if (v >= static_cast<float>(kFarOff)) return kFarOff;
+  return static_cast<int32_t>(v);
+}
+
+// trunc(2.0001 - 2v): the flip parameter's three positions 1.0, 0.5 and 0.0 give
+// 0, 1 and 2. (Not the engine's flipStep: the display's rounding differs near
+// the positions, 0.49 already shows "Flip".)
+uint8_t flipModeOf(float value) { return switchStep(2.0001f - 2.0f * value); }
+
+}  // namespace
+
+CCurveView::CCurveView(const CRect& rect, CControlListener* owner, int32_t controlTag)
+    : CControl(rect, owner, controlTag),
+      curveRect(rect),
+      xScale(static_cast<float>(rect.right - rect.left - 1)),
+      yScale(static_cast<float>(rect.bottom - rect.top - 1)) {}
+
+CCurveView::~CCurveView() = default;
+
+void CCurveView::setStart(float level) {
+  start = level;
+  setDirty(true);
+}
+
+void CCurveView::setEnd(float level) {
+  end = level;
+  setDirty(true);
+}
+
+void CCurveView::setShape(float position) {
+  shape = position;
+  setDirty(true);
+}
+
+void CCurveView::setDecay(float position) {
+  decay = position;
+  setDirty(true);
+}
+
+void CCurveView::setStartMode(float flip) {
+  startMode = flipModeOf(flip);
+  setDirty(true);
+}
+
+void CCurveView::setEndMode(float flip) {
+  endMode = flipModeOf(flip);
+  setDirty(true);
+}
+
+void CCurveView::setTrace(float v) {
+  if (traceLength[currentTrace] > kTraceCapacity - 1) rotatePending = true;
+  if (v > 50.0f) {
+    v -= 99.0f;
+    rotatePending = true;
+  }
+  if (rotatePending) {
+    rotatePending = false;
+    const int32_t reused = oldestTrace;
+    oldestTrace = previousTrace;
+    previousTrace = currentTrace;
+    currentTrace = reused;
+    traceLength[currentTrace] = 0;
+  }
+  traceValues[currentTrace][traceLength[currentTrace]] = truncPixels(v * yScale + 1.0001f);
+  ++traceLength[currentTrace];
+  setDirty(true);
+}
+
+void CCurveView::clear() {
+  clearPending = true;
+  setDirty(true);
+}
+
+int32_t CCurveView::traceLengthOf(int32_t role) const {
+  const int32_t buffers[3] = {currentTrace, previousTrace, oldestTrace};
+  return (role >= 0 && role < 3) ? traceLength[buffers[role]] : 0;
+}
+
+int32_t CCurveView::traceValueOf(int32_t role, int32_t i) const {
+  const int32_t buffers[3] = {currentTrace, previousTrace, oldestTrace};
+  if (role < 0 || role >= 3 || i < 0 || i >= traceLength[buffers[role]]) return 0;
+  return traceValues[buffers[role]][i];
+}
+
+void CCurveView::draw(CDrawContext* context) {
+  if (clearPending) {
+    traceLength[0] = traceLength[1] = traceLength[2] = 0;
+    clearPending = false;
+  }
+  drawCurve(context);
+  if (traceLength[currentTrace] != 0) drawTrace(context);
+  setDirty(false);
+}
+
+void CCurveView::drawPolyline(CDrawContext* context, int32_t buffer) const {
+  const int32_t* values = traceValues[buffer];
+  context->moveTo({curveRect.left, curveRect.bottom - values[0]});
+  for (int32_t i = 1; i < traceLength[buffer]; ++i)
+    context->lineTo({curveRect.left + i, curveRect.bottom - values[i]});
+}
+
+void CCurveView::drawCurve(CDrawContext* context) {
+  const auto [left, top, right, bottom] = curveRect;
+  context->setFillColor(kBackgroundColor);
+  context->setFrameColor(kBackgroundColor);
+  context->drawRect({left, top - 1, right + 1, bottom});
+
+  const int32_t yEnd = bottom - truncPixels(yScale * end);
+  const int32_t yStart = bottom - truncPixels(yScale * start);
+  const int32_t xDecay = left + truncPixels(xScale * decay);
+  const int32_t xShape = left + truncPixels(xScale * shape);
+
+  context->setFrameColor(kFlipPathColor);
+  if (startMode == 1) {
+    context->moveTo({left, yEnd});
+    context->lineTo({xShape, yEnd});
+    context->lineTo({xDecay, endMode == 1 ? yStart : yEnd});
+  }
+  if (endMode == 1) {
+    if (startMode == 1) {
+      context->moveTo({xDecay, yStart});
+    } else {
+      context->moveTo({xShape, yStart});
+      context->lineTo({xDecay, yStart});
+    }
+    context->lineTo({right, yStart});
+    context->drawPoint({right, yStart}, kFlipPathColor);
+  }
+
+  context->setFrameColor(kOldestTraceColor);
+  drawPolyline(context, oldestTrace);
+  context->setFrameColor(kPreviousTraceColor);
+  drawPolyline(context, previousTrace);
+
+  context->setFrameColor(kCurveColor);
+  context->moveTo({left, yStart});
+  if (yStart != yEnd) {
+    context->lineTo({xShape, yStart});
+    context->lineTo({xDecay, yEnd});
+  }
+  context->lineTo({right, yEnd});
+  context->drawPoint({right, yEnd}, kCurveColor);
+}
+
+void CCurveView::drawTrace(CDrawContext* context) {
+  context->setFrameColor(kCurrentTraceColor);
+  drawPolyline(context, currentTrace);
+}
