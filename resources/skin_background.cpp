@@ -126,9 +126,9 @@ void bandLabels(cairo_t* cr, const Box& switchBox, const std::vector<std::string
     const int top = switchBox.top + static_cast<int>(i) * kSwitchBand;
     const int baseline = static_cast<int>(centredBaseline(top, kSwitchBand));
     if (leftOfSwitch)
-      label(cr, names[i], switchBox.left - 3, baseline, Align::kRight);
+      label(cr, names[i], switchBox.left - 2, baseline, Align::kRight);
     else
-      label(cr, names[i], switchBox.left + kSwitchLampColumn + 3, baseline, Align::kLeft);
+      label(cr, names[i], switchBox.left + kSwitchLampColumn + 2, baseline, Align::kLeft);
   }
 }
 
@@ -192,8 +192,9 @@ void paintFollower(cairo_t* cr) {
   title(cr, "FOLLOWER", centre, 23, Align::kCentre);
   drawVerticalTrack(cr, kEnvSpeedSlider, false);
   drawVerticalTrack(cr, kEnvModSlider, true);
-  label(cr, "Speed", kEnvSpeedSlider.left, kEnvSpeedSlider.bottom + 10, Align::kLeft);
-  nameUnder(cr, kEnvModSlider, "Depth");
+  // Centred, the name would run into the groove left of the slider.
+  label(cr, "Speed", kEnvSpeedSlider.left + 1, kEnvSpeedSlider.bottom + 10, Align::kLeft);
+  nameUnder(cr, kEnvModSlider, "Mod");
   const int marks = kEnvModSlider.right + 3;
   label(cr, "+", marks, kEnvModSlider.top + kHandleSize / 2 + 3, Align::kLeft);
   label(cr, "-", marks, kEnvModSlider.bottom - kHandleSize / 2 + 3, Align::kLeft);
@@ -219,7 +220,9 @@ void paintTrigger(cairo_t* cr) {
   drawVerticalTrack(cr, kThresholdSlider, false);
   drawVerticalTrack(cr, kSelectivitySlider, false);
   nameUnder(cr, kThresholdSlider, "Threshold");
-  nameUnder(cr, kSelectivitySlider, "Selectivity");
+  // A little left of centre, clear of the groove beside it.
+  label(cr, "Selectivity", kSelectivitySlider.centreX() - 3, kSelectivitySlider.bottom + 10,
+        Align::kCentre);
   drawMeter(cr, kThresholdMeter, false);
   drawMeter(cr, kSelectivityMeter, false);
 }
@@ -228,7 +231,7 @@ void paintOutput(cairo_t* cr) {
   drawClipLamp(cr, kClipLamp, false);
   drawVerticalTrack(cr, kFilterVolSlider, false);
   drawVerticalTrack(cr, kDryWetSlider, false);
-  label(cr, "Level", kFilterVolSlider.left + 1, kFilterVolSlider.bottom + 10, Align::kLeft);
+  nameUnder(cr, kFilterVolSlider, "Vol");
   nameUnder(cr, kDryWetSlider, "Mix");
 }
 

@@ -4,8 +4,8 @@
 
 namespace skin {
 
-void setColour(cairo_t* cr, const Colour& colour, double alpha) {
-  cairo_set_source_rgba(cr, colour.red, colour.green, colour.blue, alpha);
+void setColour(cairo_t* cr, const Colour& colour) {
+  cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
 }
 
 void fillBox(cairo_t* cr, const Box& box, const Colour& colour) {

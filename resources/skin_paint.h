@@ -11,7 +11,7 @@
 
 namespace skin {
 
-void setColour(cairo_t* cr, const Colour& colour, double alpha = 1.0);
+void setColour(cairo_t* cr, const Colour& colour);
 void fillBox(cairo_t* cr, const Box& box, const Colour& colour);
 // A vertical gradient from `top` to `bottom` over the box.
 void fillBoxGradient(cairo_t* cr, const Box& box, const Colour& top, const Colour& bottom);

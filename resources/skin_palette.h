@@ -56,7 +56,11 @@ constexpr Colour kKeyLitText = rgb(44, 24, 6);
 constexpr Colour kCapEdge = rgb(16, 17, 20);
 constexpr Colour kCapTop = rgb(226, 230, 236);
 constexpr Colour kCapBottom = rgb(142, 149, 160);
+constexpr Colour kCapShine = rgb(246, 248, 251);
+constexpr Colour kCapShade = rgb(112, 118, 128);
 constexpr Colour kCapDimple = rgb(96, 102, 112);
+constexpr Colour kCapDimpleDark = rgb(107, 112, 122);
+constexpr Colour kCapDimpleLight = rgb(219, 224, 232);
 
 constexpr Colour kMeterGreen = rgb(88, 226, 118);
 constexpr Colour kMeterGreenOff = rgb(28, 58, 36);
@@ -64,8 +68,11 @@ constexpr Colour kMeterAmber = rgb(255, 186, 58);
 constexpr Colour kMeterAmberOff = rgb(66, 50, 22);
 constexpr Colour kMeterRed = rgb(255, 70, 56);
 constexpr Colour kMeterRedOff = rgb(70, 26, 24);
+constexpr Colour kMeterShine = rgb(240, 255, 236);
+constexpr Colour kClipShine = rgb(255, 200, 190);
 
-constexpr Colour kDisplay = rgb(8, 11, 14);
+constexpr Colour kDisplayTop = rgb(5, 8, 10);
+constexpr Colour kDisplayBottom = rgb(18, 23, 28);
 constexpr Colour kDisplayEdge = rgb(90, 97, 108);
 constexpr Colour kCurveBlack = rgb(0, 0, 0);
 

@@ -79,8 +79,8 @@ void drawHandle(cairo_t* cr, int width, int height) {
 
   const Box face{1, 1, width - 1, height - 1};
   fillBoxGradient(cr, face, palette::kCapTop, palette::kCapBottom);
-  horizontalLine(cr, face.left, face.right, face.top, rgb(246, 248, 251));
-  horizontalLine(cr, face.left, face.right, face.bottom - 1, rgb(112, 118, 128));
+  horizontalLine(cr, face.left, face.right, face.top, palette::kCapShine);
+  horizontalLine(cr, face.left, face.right, face.bottom - 1, palette::kCapShade);
 
   // A dimple with an amber dot: the cap reads the same on vertical and on
   // horizontal sliders.
@@ -88,13 +88,11 @@ void drawHandle(cairo_t* cr, int width, int height) {
   const double cy = height / 2.0;
   const double pi = 3.14159265358979323846;
   const double ring = std::min(width, height) / 2.0 - 3.0;
-  cairo_pattern_t* dimple = cairo_pattern_create_linear(0, cy - ring, 0, cy + ring);
-  cairo_pattern_add_color_stop_rgb(dimple, 0, 0.42, 0.44, 0.48);
-  cairo_pattern_add_color_stop_rgb(dimple, 1, 0.86, 0.88, 0.91);
+  cairo_save(cr);
   cairo_arc(cr, cx, cy, ring, 0, 2 * pi);
-  cairo_set_source(cr, dimple);
-  cairo_fill(cr);
-  cairo_pattern_destroy(dimple);
+  cairo_clip(cr);
+  fillBoxGradient(cr, {0, 0, width, height}, palette::kCapDimpleDark, palette::kCapDimpleLight);
+  cairo_restore(cr);
   cairo_arc(cr, cx, cy, ring - 1.0, 0, 2 * pi);
   setColour(cr, palette::kCapDimple);
   cairo_fill(cr);
@@ -115,7 +113,7 @@ void drawMeter(cairo_t* cr, const Box& box, bool lit) {
                        : amber ? palette::kMeterAmberOff
                                : palette::kMeterGreenOff;
     fillBox(cr, lamp, lit ? on : off);
-    if (lit) horizontalLine(cr, lamp.left, lamp.right, lamp.top, rgb(240, 255, 236));
+    if (lit) horizontalLine(cr, lamp.left, lamp.right, lamp.top, palette::kMeterShine);
   }
 }
 
@@ -123,7 +121,7 @@ void drawClipLamp(cairo_t* cr, const Box& box, bool lit) {
   fillBox(cr, box, palette::kSlot);
   const Box lamp{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2};
   fillBox(cr, lamp, lit ? palette::kMeterRed : palette::kMeterRedOff);
-  if (lit) horizontalLine(cr, lamp.left, lamp.right, lamp.top, rgb(255, 200, 190));
+  if (lit) horizontalLine(cr, lamp.left, lamp.right, lamp.top, palette::kClipShine);
 }
 
 void drawSwitchColumn(cairo_t* cr, int positions, int selected) {
@@ -193,12 +191,9 @@ void drawTempoWindow(cairo_t* cr, int width, int height) {
   setColour(cr, palette::kEngraveShadow);
   cairo_fill(cr);
   roundedBoxPath(cr, 1, 1, width - 1, height - 1, 1.5);
-  cairo_pattern_t* glass = cairo_pattern_create_linear(0, 1, 0, height - 1);
-  cairo_pattern_add_color_stop_rgb(glass, 0, 0.02, 0.03, 0.04);
-  cairo_pattern_add_color_stop_rgb(glass, 1, 0.07, 0.09, 0.11);
-  cairo_set_source(cr, glass);
-  cairo_fill(cr);
-  cairo_pattern_destroy(glass);
+  cairo_clip(cr);
+  fillBoxGradient(cr, {1, 1, width - 1, height - 1}, palette::kDisplayTop, palette::kDisplayBottom);
+  cairo_reset_clip(cr);
 }
 
 }  // namespace skin

@@ -9,6 +9,10 @@ namespace skin {
 
 namespace {
 
+// The curve view's own colours.
+constexpr Colour kCurrentTrace = rgb(0, 255, 0);
+constexpr Colour kEnvelopeCurve = rgb(255, 51, 51);
+
 class Scene {
  public:
   explicit Scene(const std::vector<SkinBitmap>& all) : bitmaps(all), window(bitmapOf(all, 128)) {}
@@ -66,12 +70,12 @@ void drawLiveViews(Image& window) {
   const Box& v = kCurveView;
   fillBox(cr, {v.left, v.top - 1, v.right + 1, v.bottom}, palette::kCurveBlack);
   cairo_set_line_width(cr, 1.0);
-  setColour(cr, rgb(0, 255, 0));
+  setColour(cr, kCurrentTrace);
   cairo_move_to(cr, v.left + 0.5, v.bottom - 79.5);
   for (int i = 1; i < 70; ++i)
     cairo_line_to(cr, v.left + i + 0.5, v.bottom - 80.0 * std::exp(-i / 25.0) - 8.5);
   cairo_stroke(cr);
-  setColour(cr, rgb(255, 51, 51));
+  setColour(cr, kEnvelopeCurve);
   cairo_move_to(cr, v.left + 0.5, v.bottom - 79.5);
   cairo_line_to(cr, v.left + 20.5, v.bottom - 79.5);
   cairo_line_to(cr, v.left + 60.5, v.bottom - 9.5);
