@@ -91,6 +91,8 @@ void SorvoFilterEdit::releaseControlBitmaps() {
 }
 
 bool SorvoFilterEdit::open(void* ptr) {
+  // A host that opens again without closing gets one window, not two.
+  if (frame) close();
   AEffGUIEditor::open(ptr);
   loadControlBitmaps();
   frame = new CFrame({0, 0, W(kBackgroundBitmap), H(kBackgroundBitmap)}, ptr, this);

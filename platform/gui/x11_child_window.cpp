@@ -65,7 +65,12 @@ class X11ChildWindow final : public FrameWindow {
   ~X11ChildWindow() override {
     {
       ErrorTrap trap(display);
+      // cairo keeps per-display state until its device is finished; finishing
+      // it before the connection closes releases that state.
+      cairo_device_t* device = cairo_device_reference(cairo_surface_get_device(target));
       cairo_surface_destroy(target);
+      cairo_device_finish(device);
+      cairo_device_destroy(device);
       if (!lost) XDestroyWindow(display, window);
     }
     XCloseDisplay(display);

@@ -195,4 +195,13 @@ TEST_F(EditorLayoutTest, MetersButtonsCurveAndTempoDisplaySitWhereTheTableSays) 
   EXPECT_EQ(view(43)->getViewSize(), (CRect{141, 280, 186, 299}));
 }
 
+TEST_F(EditorLayoutTest, OpeningAgainWithoutClosingReplacesTheWindow) {
+  openEditor();
+  openEditor();
+  EXPECT_EQ(frame().getViews().size(), 44u);
+  EXPECT_TRUE(editor().isOpened());
+  editor().close();
+  EXPECT_EQ(editor().getFrame(), nullptr);
+}
+
 }  // namespace
