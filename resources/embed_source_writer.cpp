@@ -24,8 +24,8 @@ std::string embedSource(const std::vector<EncodedBitmap>& bitmaps) {
     const std::string name = "kBitmap" + std::to_string(bitmap.id);
     out += "    {" + std::to_string(bitmap.id) + ", " + name + ", sizeof " + name + "},\n";
   }
-  out += "};\n\nconst std::size_t kEmbeddedResourceCount = " + std::to_string(bitmaps.size()) +
-         ";\n";
+  out +=
+      "};\n\nconst std::size_t kEmbeddedResourceCount = " + std::to_string(bitmaps.size()) + ";\n";
   return out;
 }
 

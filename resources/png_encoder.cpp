@@ -53,17 +53,17 @@ void putLiteralOrLength(BitWriter& bits, int symbol) {
     bits.putCode(static_cast<uint32_t>(0xc0 + symbol - 280), 8);
 }
 
-constexpr std::array<int, 29> kLengthBase = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,
-                                             15, 17, 19, 23, 27, 31, 35, 43, 51,  59,
+constexpr std::array<int, 29> kLengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                             15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
                                              67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<int, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                               2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<int, 30> kDistanceBase = {1,    2,    3,    4,    5,    7,     9,     13,
-                                               17,   25,   33,   49,   65,   97,    129,   193,
-                                               257,  385,  513,  769,  1025, 1537,  2049,  3073,
-                                               4097, 6145, 8193, 12289, 16385, 24577};
-constexpr std::array<int, 30> kDistanceExtra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                                6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr std::array<int, 30> kDistanceBase = {
+    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<int, 30> kDistanceExtra = {0, 0, 0,  0,  1,  1,  2,  2,  3,  3,
+                                                4, 4, 5,  5,  6,  6,  7,  7,  8,  8,
+                                                9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 void putMatch(BitWriter& bits, int length, int distance) {
   int code = 0;
@@ -128,7 +128,8 @@ std::vector<uint8_t> zlibCompress(const std::vector<uint8_t>& data) {
         const int distance = static_cast<int>(i) - candidate;
         if (distance > kWindow) break;
         int length = 0;
-        while (length < limit && data[static_cast<std::size_t>(candidate + length)] == data[i + static_cast<std::size_t>(length)])
+        while (length < limit && data[static_cast<std::size_t>(candidate + length)] ==
+                                     data[i + static_cast<std::size_t>(length)])
           ++length;
         if (length > bestLength) {
           bestLength = length;
@@ -208,11 +209,20 @@ std::vector<uint8_t> filterRows(const Image& image) {
         const int upLeft = x >= 3 ? above[x - 3] : 0;
         int predicted = 0;
         switch (filter) {
-          case 1: predicted = left; break;
-          case 2: predicted = up; break;
-          case 3: predicted = (left + up) / 2; break;
-          case 4: predicted = paeth(left, up, upLeft); break;
-          default: break;
+          case 1:
+            predicted = left;
+            break;
+          case 2:
+            predicted = up;
+            break;
+          case 3:
+            predicted = (left + up) / 2;
+            break;
+          case 4:
+            predicted = paeth(left, up, upLeft);
+            break;
+          default:
+            break;
         }
         const auto value = static_cast<uint8_t>(row[x] - predicted);
         candidate[x] = value;
@@ -238,7 +248,8 @@ std::vector<uint8_t> encodePng(const Image& image) {
   std::vector<uint8_t> header;
   putBigEndian(header, static_cast<uint32_t>(image.width));
   putBigEndian(header, static_cast<uint32_t>(image.height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, adaptive filters, no interlace
+  header.insert(header.end(),
+                {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, adaptive filters, no interlace
   putChunk(out, "IHDR", header);
   putChunk(out, "IDAT", zlibCompress(filterRows(image)));
   putChunk(out, "IEND", {});

@@ -35,9 +35,7 @@ struct Builder {
   void add(int32_t id, const Box& place, int images, const Painter& paint) {
     out.push_back({id, paintOver(background, place, images, isKeyed(id), paint)});
   }
-  void addCut(int32_t id, const Box& place) {
-    out.push_back({id, crop(background, place)});
-  }
+  void addCut(int32_t id, const Box& place) { out.push_back({id, crop(background, place)}); }
   void addKey(int32_t id, const Box& place, std::vector<std::string_view> lines, KeyKind kind) {
     add(id, place, 2, [=](cairo_t* cr, int image) {
       drawKey(cr, place.width(), place.height(), lines, kind, image == 1);

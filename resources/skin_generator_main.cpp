@@ -39,11 +39,13 @@ int main(int argc, char** argv) {
   for (const skin::SkinBitmap& bitmap : bitmaps) {
     encoded.push_back({bitmap.id, skin::encodePng(bitmap.image)});
     ok = writeFile(directory + "/bitmap_" + std::to_string(bitmap.id) + ".png",
-                   encoded.back().png) && ok;
+                   encoded.back().png) &&
+         ok;
   }
   const std::string source = skin::embedSource(encoded);
   ok = writeFile(directory + "/embedded_skin.cpp", source.data(), source.size()) && ok;
   ok = writeFile(directory + "/resources-preview.png",
-                 skin::encodePng(skin::renderPreview(bitmaps))) && ok;
+                 skin::encodePng(skin::renderPreview(bitmaps))) &&
+       ok;
   return ok ? 0 : 1;
 }

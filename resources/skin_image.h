@@ -2,11 +2,11 @@
 // surfaces they are painted on.
 #pragma once
 
+#include <cairo.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include <cairo.h>
 
 #include "resources/skin_layout.h"
 

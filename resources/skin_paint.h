@@ -1,9 +1,9 @@
 // Drawing steps shared by the background and the control pictures.
 #pragma once
 
-#include <string_view>
-
 #include <cairo.h>
+
+#include <string_view>
 
 #include "platform/gui/text_font.h"
 #include "resources/skin_layout.h"

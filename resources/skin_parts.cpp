@@ -16,7 +16,7 @@ constexpr int kScaleMarks = 9;
 
 const Colour& markColour(int mark) {
   return mark == 0 || mark == kScaleMarks / 2 || mark == kScaleMarks - 1 ? palette::kTickStrong
-                                                                          : palette::kTick;
+                                                                         : palette::kTick;
 }
 
 // A slot cut into the panel: dark, lit along its lower and right edges.
@@ -108,7 +108,9 @@ void drawMeter(cairo_t* cr, const Box& box, bool lit) {
     const Box lamp{box.left + 2, bottom - kMeterSegmentPitch + 1, box.right - 2, bottom - 1};
     const bool red = segment >= kMeterSegments - 2;
     const bool amber = !red && segment >= kMeterSegments - 5;
-    const Colour on = red ? palette::kMeterRed : amber ? palette::kMeterAmber : palette::kMeterGreen;
+    const Colour on = red     ? palette::kMeterRed
+                      : amber ? palette::kMeterAmber
+                              : palette::kMeterGreen;
     const Colour off = red     ? palette::kMeterRedOff
                        : amber ? palette::kMeterAmberOff
                                : palette::kMeterGreenOff;
@@ -134,13 +136,13 @@ void drawSwitchColumn(cairo_t* cr, int positions, int selected) {
   cairo_fill(cr);
   const double lamp = 6.0;
   for (int position = 0; position < positions; ++position)
-    drawLamp(cr, (kSwitchLampColumn - lamp) / 2.0, position * kSwitchBand + (kSwitchBand - lamp) / 2.0,
-             lamp, position == selected);
+    drawLamp(cr, (kSwitchLampColumn - lamp) / 2.0,
+             position * kSwitchBand + (kSwitchBand - lamp) / 2.0, lamp, position == selected);
 }
 
-void drawKey(cairo_t* cr, int width, int height, const std::vector<std::string_view>& lines,
-             KeyKind kind, bool lit) {
-  const bool glowing = kind == KeyKind::kPush && lit;
+namespace {
+
+void drawKeyFace(cairo_t* cr, int width, int height, bool glowing) {
   roundedBoxPath(cr, 0, 0, width, height, 2.5);
   setColour(cr, palette::kKeyEdge);
   cairo_fill(cr);
@@ -153,34 +155,41 @@ void drawKey(cairo_t* cr, int width, int height, const std::vector<std::string_v
   horizontalLine(cr, face.left, face.right, face.top,
                  glowing ? palette::kKeyLitShine : palette::kKeyShine);
   cairo_restore(cr);
+}
+
+constexpr int kKeyLampSize = 4;
+
+// A square lamp set into the key, its top-left corner at (x, y).
+void drawKeyLamp(cairo_t* cr, int x, int y, bool lit) {
+  fillBox(cr, boxAt(x - 1, y - 1, kKeyLampSize + 2, kKeyLampSize + 2), palette::kKeyEdge);
+  fillBox(cr, boxAt(x, y, kKeyLampSize, kKeyLampSize), lit ? palette::kLampOn : palette::kLampOff);
+  if (lit) fillBox(cr, boxAt(x + 1, y + 1, 2, 1), palette::kLampCore);
+}
+
+}  // namespace
+
+void drawKey(cairo_t* cr, int width, int height, const std::vector<std::string_view>& lines,
+             KeyKind kind, bool lit) {
+  const bool glowing = kind == KeyKind::kPush && lit;
+  drawKeyFace(cr, width, height, glowing);
 
   const TextStyle style;
+  const int cap = static_cast<int>(textCapHeight(style));
   const int lineHeight = 10;
-  const int lampSize = 4;
-  const int lampSpace = kind == KeyKind::kToggle ? lampSize + 3 : 0;
-  const int blockTop = (height - (static_cast<int>(lines.size()) - 1) * lineHeight -
-                        static_cast<int>(textCapHeight(style)) + 1) / 2;
+  const int lampSpace = kind == KeyKind::kToggle ? kKeyLampSize + 3 : 0;
+  const int lineCount = static_cast<int>(lines.size());
+  const int blockTop = (height - (lineCount - 1) * lineHeight - cap + 1) / 2;
   double widest = 0.0;
   for (const std::string_view line : lines) widest = std::max(widest, textWidth(line, style));
-  const double contentLeft = std::floor((width - widest - lampSpace) / 2.0 + 0.5);
-  if (kind == KeyKind::kToggle) {
-    const double lampTop = blockTop + (textCapHeight(style) - lampSize) / 2.0;
-    fillBox(cr,
-            boxAt(static_cast<int>(contentLeft) - 1, static_cast<int>(lampTop) - 1, lampSize + 2,
-                  lampSize + 2),
-            palette::kKeyEdge);
-    fillBox(cr, boxAt(static_cast<int>(contentLeft), static_cast<int>(lampTop), lampSize, lampSize),
-            lit ? palette::kLampOn : palette::kLampOff);
-    if (lit)
-      fillBox(cr, boxAt(static_cast<int>(contentLeft) + 1, static_cast<int>(lampTop) + 1, 2, 1),
-              palette::kLampCore);
-  }
+  const int contentLeft = static_cast<int>(std::floor((width - widest - lampSpace) / 2.0 + 0.5));
+  if (kind == KeyKind::kToggle)
+    drawKeyLamp(cr, contentLeft, blockTop + (cap - kKeyLampSize) / 2, lit);
+
   const Colour text = glowing ? palette::kKeyLitText : lit ? palette::kAccent : palette::kKeyText;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const double baseline = blockTop + textCapHeight(style) + static_cast<double>(i) * lineHeight;
-    const double centre = contentLeft + lampSpace + widest / 2.0;
-    drawLabel(cr, lines[i], centre, baseline, Align::kCentre, text, style);
-  }
+  const double centre = contentLeft + lampSpace + widest / 2.0;
+  for (int i = 0; i < lineCount; ++i)
+    drawLabel(cr, lines[static_cast<std::size_t>(i)], centre, blockTop + cap + i * lineHeight,
+              Align::kCentre, text, style);
 }
 
 void drawTempoWindow(cairo_t* cr, int width, int height) {

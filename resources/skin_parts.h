@@ -2,10 +2,10 @@
 // at the context's origin unless a box says where.
 #pragma once
 
+#include <cairo.h>
+
 #include <string_view>
 #include <vector>
-
-#include <cairo.h>
 
 #include "resources/skin_layout.h"
 

@@ -115,9 +115,11 @@ Image renderPreview(const std::vector<SkinBitmap>& bitmaps) {
 
   // Meters lit from the bottom, as far as 10 and 6 of their 14 segments.
   scene.show(163, kThresholdMeter.left, kThresholdMeter.top);
-  scene.show(162, kThresholdMeter.left, kThresholdMeter.top, 0, 1, (kMeterSegments - 10) * kMeterSegmentPitch);
+  scene.show(162, kThresholdMeter.left, kThresholdMeter.top, 0, 1,
+             (kMeterSegments - 10) * kMeterSegmentPitch);
   scene.show(165, kSelectivityMeter.left, kSelectivityMeter.top);
-  scene.show(164, kSelectivityMeter.left, kSelectivityMeter.top, 0, 1, (kMeterSegments - 6) * kMeterSegmentPitch);
+  scene.show(164, kSelectivityMeter.left, kSelectivityMeter.top, 0, 1,
+             (kMeterSegments - 6) * kMeterSegmentPitch);
   scene.show(174, kClipLamp.left, kClipLamp.top);
 
   scene.show(137, kEnvModResetButton.left, kEnvModResetButton.top, 0, 2);

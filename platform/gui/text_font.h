@@ -12,9 +12,9 @@
 // the context's other state, its current path included, is left as it was.
 #pragma once
 
-#include <string_view>
-
 #include <cairo.h>
+
+#include <string_view>
 
 struct TextStyle {
   // Nominal size in pixels: capitals are 0.7 x size tall.

@@ -106,8 +106,8 @@ std::vector<View> editorViews() {
   };
   for (int32_t k = 0; k < 8; ++k) {
     const int32_t left = 84 + 45 * k;
-    views.push_back({"preset button " + std::to_string(k + 1),
-                     {left, 318, left + W(129), 318 + H(129) / 2}});
+    views.push_back(
+        {"preset button " + std::to_string(k + 1), {left, 318, left + W(129), 318 + H(129) / 2}});
   }
   const std::vector<View> buttons = {
       {"Start=End button", stacked(138, 160, 162, 2)},
@@ -129,8 +129,8 @@ TEST(SkinLayout, NoTwoViewsOverlap) {
   for (std::size_t i = 0; i < views.size(); ++i)
     for (std::size_t j = i + 1; j < views.size(); ++j)
       EXPECT_FALSE(overlap(views[i].rect, views[j].rect))
-          << views[i].name << " " << describe(views[i].rect) << " overlaps " << views[j].name
-          << " " << describe(views[j].rect);
+          << views[i].name << " " << describe(views[i].rect) << " overlaps " << views[j].name << " "
+          << describe(views[j].rect);
 }
 
 TEST(SkinLayout, BackgroundHoldsEveryView) {
@@ -191,8 +191,8 @@ TEST(SkinLayout, PairedPicturesMatch) {
   const struct {
     int32_t a;
     int32_t b;
-  } pairs[] = {{162, 163}, {164, 165}, {174, 175}, {130, 129}, {131, 129}, {132, 129},
-               {133, 129}, {134, 129}, {135, 129}, {136, 129}};
+  } pairs[] = {{162, 163}, {164, 165}, {174, 175}, {130, 129}, {131, 129},
+               {132, 129}, {133, 129}, {134, 129}, {135, 129}, {136, 129}};
   for (const auto& pair : pairs) {
     EXPECT_EQ(W(pair.a), W(pair.b)) << pair.a << " and " << pair.b;
     EXPECT_EQ(H(pair.a), H(pair.b)) << pair.a << " and " << pair.b;

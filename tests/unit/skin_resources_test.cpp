@@ -1,9 +1,8 @@
 // The embedded skin as the toolkit reads it: which bitmaps exist, that each
 // decodes, where the transparent colour may appear, and that the states of a
 // control look different.
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
@@ -70,7 +69,8 @@ TEST(SkinResources, HoldsExactlyTheFiftyBitmaps) {
     EXPECT_EQ(resource->id, id);
     EXPECT_GT(resource->size, 0u) << id;
   }
-  for (int32_t id : {176, 127, 179, 0, -1, 1000}) EXPECT_EQ(findEmbeddedResource(id), nullptr) << id;
+  for (int32_t id : {176, 127, 179, 0, -1, 1000})
+    EXPECT_EQ(findEmbeddedResource(id), nullptr) << id;
 }
 
 TEST(SkinResources, EveryBitmapDecodesOpaque) {

@@ -1,8 +1,7 @@
 // The program's own font: what it measures is what it inks, so the toolkit
 // can centre the tempo text, and it inks crisp pixels in the source colour.
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
@@ -63,10 +62,10 @@ TEST(TextFont, InksTheMeasuredBox) {
     bool bold;
     bool descends;
   } cases[] = {
-      {"N/A", 12.0, false, false},        {"42.0", 12.0, false, false},
-      {"99.9", 12.0, false, false},       {"Banjo Pluck", 10.0, false, true},
-      {"SWEEP", 10.0, true, false},       {"Delayed", 10.0, false, true},
-      {"Mg", 15.0, false, true},          {"DROVANELLE", 20.0, false, false},
+      {"N/A", 12.0, false, false},  {"42.0", 12.0, false, false},
+      {"99.9", 12.0, false, false}, {"Banjo Pluck", 10.0, false, true},
+      {"SWEEP", 10.0, true, false}, {"Delayed", 10.0, false, true},
+      {"Mg", 15.0, false, true},    {"DROVANELLE", 20.0, false, false},
       {"Hq", 30.0, true, true},
   };
   for (const auto& c : cases) {
@@ -107,8 +106,8 @@ TEST(TextFont, NativeSizeIsTheFiveBySevenFace) {
 TEST(TextFont, DrawsAnUnknownCharacterAsAQuestionMark) {
   const TextStyle style{10.0};
   const Ink question = inkOf("a?b", style);
-  for (const std::string& odd : {std::string("a\x01") + "b", std::string("a\x7f") + "b",
-                                std::string("a\xe9") + "b"}) {
+  for (const std::string& odd :
+       {std::string("a\x01") + "b", std::string("a\x7f") + "b", std::string("a\xe9") + "b"}) {
     const Ink ink = inkOf(odd, style);
     EXPECT_EQ(ink.pixels, question.pixels);
     EXPECT_EQ(ink.right, question.right);
