@@ -51,7 +51,6 @@ class CCurveView : public CControl {
   virtual void drawTrace(CDrawContext* context);
 
   uint8_t getStartMode() const { return startMode; }
-  uint8_t getEndMode() const { return endMode; }
   // Heights in pixels above the bottom edge of the trace in role 0 (current),
   // 1 (previous) or 2 (oldest).
   int32_t traceLengthOf(int32_t role) const;

@@ -28,7 +28,6 @@ class CBitmap {
 
   void remember() { ++references; }
   void forget();
-  int32_t getReferenceCount() const { return references; }
 
   int32_t getWidth() const { return width; }
   int32_t getHeight() const { return height; }

@@ -40,7 +40,6 @@ class CControl {
   float getValue() const { return value; }
   int32_t getTag() const { return tag; }
   const CRect& getViewSize() const { return size; }
-  CBitmap* getBackground() const { return background; }
 
   // A view is redrawn at the next idle when it was marked dirty or its value
   // differs from the value it was last drawn with. setDirty(false) records

@@ -23,12 +23,9 @@ class CDrawContext {
   CDrawContext& operator=(const CDrawContext&) = delete;
 
   void setClipRect(const CRect& clip);
-  const CRect& getClipRect() const { return clipRect; }
 
   void setFillColor(CColor color) { fillColor = color; }
   void setFrameColor(CColor color) { frameColor = color; }
-  CColor getFillColor() const { return fillColor; }
-  CColor getFrameColor() const { return frameColor; }
 
   // Fills the rectangle with the fill colour.
   void drawRect(const CRect& rect);

@@ -54,8 +54,6 @@ class CFrame {
   // The picture as last drawn: an RGB24 image of the frame's size.
   cairo_surface_t* getSurface() const { return picture; }
   CDrawContext* getDrawContext() const { return context.get(); }
-  const CRect& getViewSize() const { return size; }
-  bool hasWindow() const { return window != nullptr; }
   const std::vector<CControl*>& getViews() const { return views; }
 
   // Writes the picture as a PNG file; false on failure.

@@ -31,10 +31,6 @@ class CSlider : public CControl {
   void mouseMoved(CPoint where) override;
   void mouseUp(CPoint where) override;
 
-  // The handle's left or top edge for the current value, in frame coordinates.
-  int32_t handlePosition() const;
-  CRect handleRect() const;
-
  protected:
   // body may be null (nothing is drawn under the handle); bodyOrigin is the
   // point of the body bitmap drawn at the slider's top-left corner.
@@ -43,6 +39,9 @@ class CSlider : public CControl {
           int32_t style);
 
  private:
+  // The handle's left or top edge for the current value, in frame coordinates.
+  int32_t handlePosition() const;
+  CRect handleRect() const;
   int32_t along(CPoint p) const { return horizontal ? p.x : p.y; }
   int32_t handleLength() const;
   // Pixels of travel per unit of value, signed: negative when value 0 is at

@@ -19,11 +19,10 @@ class CVerticalSwitch : public CControl {
   void mouseMoved(CPoint where) override;
   void mouseUp(CPoint where) override;
 
+ private:
   // The image drawn for the current value: round(value × (positions − 1)),
   // limited to the images there are.
   int32_t shownImage() const;
-
- private:
   float valueAt(CPoint where) const;
 
   int32_t imageCount;

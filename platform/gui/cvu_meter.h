@@ -2,7 +2,8 @@
 // the lit bitmap shows through over the lit segments, counted from the bottom
 // (vertical) or the left (horizontal). A rising value is shown at once; a
 // falling one drops by at most the decrease step per redraw, so the meter
-// stays dirty until it has caught up.
+// stays dirty until it has caught up. Values above 1 show a full meter, values
+// below 0 (and NaN) an empty one.
 #pragma once
 
 #include "platform/gui/ccontrol.h"
@@ -23,11 +24,10 @@ class CVuMeter : public CControl {
   void draw(CDrawContext* context) override;
   bool isDirty() const override;
 
-  float getShownValue() const { return shownValue; }
+ private:
   // round(segments × shown value, halves down), within 0..segments.
   int32_t litSegments() const;
 
- private:
   CBitmap* onBitmap;
   int32_t segments;
   int32_t style;
