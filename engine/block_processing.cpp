@@ -1,3 +1,4 @@
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -25,6 +26,35 @@ float limitUnit(float value) {
   if (value > 1.0f) return 1.0f;
   if (value < 0.0f) return 0.0f;
   return value;
+}
+
+// A subnormal sample slows every later stage of the host down; it comes from a
+// subnormal input on the dry path, or a filter tail that decays through the
+// subnormal range before the block end clears the states.
+float flushSubnormal(float sample) { return std::fabs(sample) < FLT_MIN ? 0.0f : sample; }
+
+// The coupled oscillator stays within about 1.6 of unit amplitude for every
+// step the LFO rates produce; far beyond that it is running away (a step of 2
+// radians or more, from an LFO frequency far out of range) and ends in NaN.
+constexpr float kRunawayLfoAmplitude = 4.0f;
+
+void clearIfNotFinite(float& state) {
+  if (!std::isfinite(state)) state = 0.0f;
+}
+
+// Out-of-range settings can drive the LFO's recursive states to infinity and
+// NaN, where they would stay when the settings come back: the LFO would never
+// move the filter again. A runaway oscillator starts over at phase 0.
+void clearRunawayLfo(Lfo& lfo) {
+  if (!(std::fabs(lfo.lfoSin) <= kRunawayLfoAmplitude && std::fabs(lfo.lfoCos) <= kRunawayLfoAmplitude)) {
+    lfo.lfoSin = 0.0f;
+    lfo.lfoCos = lfo.lfoRestartSign;
+    lfo.lfoPrevSin = 0.0f;
+  }
+  clearIfNotFinite(lfo.lfoOut);
+  clearIfNotFinite(lfo.lfoOutFrom);
+  clearIfNotFinite(lfo.lfoFadeSmooth);
+  clearIfNotFinite(lfo.lfoMod);
 }
 
 // Truncation toward zero that saturates instead of overflowing.
@@ -85,8 +115,8 @@ void SorvoEngine::processReplacing(float** inputs, float** outputs, int32_t samp
     filter.updateCoefficients(frequency, settings.piOverSampleRate, s.qCur, s.lpHpCur,
                               s.bpLevelCur);
 
-    outputs[0][i] = processChannel(0, left);
-    outputs[1][i] = processChannel(1, right);
+    outputs[0][i] = flushSubnormal(processChannel(0, left));
+    outputs[1][i] = flushSubnormal(processChannel(1, right));
 
     trace.traceCounter += 1;
     if (trace.traceCounter >= settings.traceInterval) {
@@ -96,6 +126,7 @@ void SorvoEngine::processReplacing(float** inputs, float** outputs, int32_t samp
   }
 
   filter.clearTinyStates();
+  clearRunawayLfo(lfo);
   if (envelope.sweepCount > kSweepCountLimit) envelope.sweepCount = kSweepFinished;
   if (std::fabs(detector.follower) < kTinyFollower) detector.follower = 0.0f;
 }
