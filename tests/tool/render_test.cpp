@@ -199,10 +199,6 @@ TEST(Render, TheDemoCommandWritesTheEditorPicture) {
   const ScratchDirectory scratch;
   const ToolRun run = runTool({"render", "-o", scratch.path("demo.wav"), "--program",
                                "Trance Groove", "--editor-png", scratch.path("demo-editor.png")});
-  if (run.exitCode != 0 && run.err.find("cannot write an editor snapshot") != std::string::npos) {
-    EXPECT_EQ(scratch.entries(), std::vector<std::string>{}) << "a failed run leaves no files";
-    GTEST_SKIP() << "the plug-in does not write editor snapshots yet: " << run.err;
-  }
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(scratch.entries(), (std::vector<std::string>{"demo-editor.png", "demo.wav"}));
   std::ifstream png(scratch.path("demo-editor.png"), std::ios::binary);
