@@ -10,6 +10,7 @@
 #include "params/parameter_catalogue.h"
 #include "params/parameter_ids.h"
 #include "platform/vst/host_text.h"
+#include "platform/vst/vendor_opcodes.h"
 
 namespace {
 
@@ -94,7 +95,8 @@ void SorvoFilter::getProgramName(char* name) {
   const VstInt32 current = getProgram();
   const char* stored = programs[current].cName;
   if (isUserName(stored))
-    std::snprintf(name, kVstProgramNameBytes, "%s%ld", stored, static_cast<long>(current + 1));
+    std::snprintf(name, kVstProgramNameBytes, "%s%ld", kUserProgramName,
+                  static_cast<long>(current + 1));
   else
     copyHostText(name, stored, kVstProgramNameBytes);
 }
@@ -103,7 +105,8 @@ bool SorvoFilter::getProgramNameIndexed(VstInt32, VstInt32 index, char* text) {
   if (index < 0 || index >= kNumPrograms) return false;
   const char* stored = programs[index].cName;
   if (isUserName(stored))
-    std::snprintf(text, kVstProgramNameBytes, "%s %ld", stored, static_cast<long>(index - 8));
+    std::snprintf(text, kVstProgramNameBytes, "%s %ld", kUserProgramName,
+                  static_cast<long>(index - 8));
   else
     copyHostText(text, stored, kVstProgramNameBytes);
   return true;
@@ -155,6 +158,12 @@ VstInt32 SorvoFilter::canDo(char* text) {
 }
 
 VstInt32 SorvoFilter::getPlugCategory() { return kPlugCategEffect; }
+
+VstIntPtr SorvoFilter::vendorSpecific(VstInt32 index, VstIntPtr, void* ptr, float) {
+  if (index == kVendorEditorSnapshot && ptr && editorView)
+    return editorView->writeSnapshot(static_cast<const char*>(ptr)) ? 1 : 0;
+  return 0;
+}
 
 void SorvoFilter::checkTempo() { engine.clock.tempoSyncValid = false; }
 
