@@ -87,7 +87,9 @@ TEST(Smoothing, FullRangeChangeTakes501SamplesAt44100) {
   effect.setParameter(11, 0.0f);
   for (int n = 1; n <= 501; ++n) {
     effect.processReplacing(in, outputs, 1);
-    if (n < 501) ASSERT_GT(effect.engineState().smoothed.dryWetCur, 0.0f) << n;
+    if (n < 501) {
+      ASSERT_GT(effect.engineState().smoothed.dryWetCur, 0.0f) << n;
+    }
   }
   EXPECT_EQ(effect.engineState().smoothed.dryWetCur, 0.0f);
 }
