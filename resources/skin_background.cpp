@@ -100,8 +100,9 @@ void paintGrooves(cairo_t* cr) {
 const TextStyle kTitle{10.0, true, 1.0};
 const TextStyle kLabelText{};
 
-void title(cairo_t* cr, std::string_view text, int x, int baseline, Align align = Align::kLeft) {
-  drawEngraved(cr, text, x, baseline, align, palette::kAccent, kTitle);
+void title(cairo_t* cr, std::string_view text, int x, int baseline, Align align = Align::kLeft,
+           const TextStyle& style = kTitle) {
+  drawEngraved(cr, text, x, baseline, align, palette::kAccent, style);
 }
 
 void label(cairo_t* cr, std::string_view text, int x, int baseline, Align align) {
@@ -187,9 +188,11 @@ void paintSweep(cairo_t* cr) {
 }
 
 void paintFollower(cairo_t* cr) {
+  // Letter-spaced, the two words would not fit between the groove and the edge.
+  const TextStyle tight{kTitle.size, true, 0.0};
   const int centre = (kFollowerLeft + kWindowWidth) / 2 + 1;
-  title(cr, "ENVELOPE", centre, 13, Align::kCentre);
-  title(cr, "FOLLOWER", centre, 23, Align::kCentre);
+  title(cr, "ENVELOPE", centre, 13, Align::kCentre, tight);
+  title(cr, "FOLLOWER", centre, 23, Align::kCentre, tight);
   drawVerticalTrack(cr, kEnvSpeedSlider, false);
   drawVerticalTrack(cr, kEnvModSlider, true);
   // Centred, the name would run into the groove left of the slider.

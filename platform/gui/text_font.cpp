@@ -116,9 +116,40 @@ constexpr Glyph kGlyphs[] = {
 };
 static_assert(std::size(kGlyphs) == 95, "one glyph per printable ASCII character");
 
+// Bold draws a glyph twice, the second time one column to the right. Where
+// that would close the one-column gaps of a capital, it has a drawing of its
+// own, thick already.
+struct BoldGlyph {
+  char character;
+  Glyph glyph;
+};
+
+constexpr BoldGlyph kBoldGlyphs[] = {
+    {'G', {6, "1040 0105 1116 4151 3353 4445 5356 1656"}},
+    {'M', {7, "0006 1016 5056 6066 2122 4142 2242 3233"}},
+    {'N', {7, "0006 1016 5056 6066 212232334344"}},
+    {'V', {7, "0003 1015 6063 5055 24 44 1555 2646"}},
+    {'W', {7, "0006 1016 5056 6066 3334 2444 2425 4445"}},
+};
+
 const Glyph& glyphFor(char c) {
   const auto code = static_cast<unsigned char>(c);
   return kGlyphs[(code < 32 || code > 126 ? '?' : code) - 32];
+}
+
+// How a character is drawn in a style: a glyph, once or doubled.
+struct Shape {
+  const Glyph* glyph;
+  bool doubled;
+
+  int width() const { return glyph->width + (doubled ? 1 : 0); }
+};
+
+Shape shapeFor(char c, bool bold) {
+  if (!bold) return {&glyphFor(c), false};
+  for (const BoldGlyph& thick : kBoldGlyphs)
+    if (thick.character == c) return {&thick.glyph, false};
+  return {&glyphFor(c), true};
 }
 
 long roundToPixel(double v) { return std::lround(v); }
@@ -129,13 +160,11 @@ struct Raster {
   explicit Raster(const TextStyle& style)
       : unit(style.size / 10.0),
         stroke(std::max(1L, roundToPixel(unit))),
-        boldShift(style.bold ? std::max(1L, roundToPixel(unit * 0.5)) : 0),
+        bold(style.bold),
         tracking(style.tracking) {}
 
   // Grid units from one glyph's first column to the next glyph's.
-  double advance(const Glyph& glyph) const {
-    return glyph.width + 1 + tracking + static_cast<double>(boldShift) / unit;
-  }
+  double advance(const Shape& shape) const { return shape.width() + 1 + tracking; }
   // Left edge of grid column `column` (counted from the text's start).
   long columnLeft(double column) const { return roundToPixel(column * unit); }
   // Top edge of grid row `row`, relative to the baseline.
@@ -143,7 +172,7 @@ struct Raster {
 
   double unit;
   long stroke;
-  long boldShift;
+  bool bold;
   double tracking;
 };
 
@@ -151,9 +180,10 @@ struct Raster {
 long inkWidth(std::string_view text, const Raster& raster) {
   if (text.empty()) return 0;
   double pen = 0.0;
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) pen += raster.advance(glyphFor(text[i]));
-  const Glyph& last = glyphFor(text.back());
-  return raster.columnLeft(pen + last.width - 1) + raster.stroke + raster.boldShift;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i)
+    pen += raster.advance(shapeFor(text[i], raster.bold));
+  const Shape last = shapeFor(text.back(), raster.bold);
+  return raster.columnLeft(pen + last.width() - 1) + raster.stroke;
 }
 
 int digit(char c) { return c - '0'; }
@@ -222,11 +252,10 @@ void drawText(cairo_t* cr, std::string_view text, double x, double baseline,
   const long originY = roundToPixel(baseline);
   double pen = 0.0;
   for (const char c : text) {
-    const Glyph& glyph = glyphFor(c);
-    drawGlyph(cr, glyph, raster, originX, originY, pen);
-    if (raster.boldShift > 0)
-      drawGlyph(cr, glyph, raster, originX + raster.boldShift, originY, pen);
-    pen += raster.advance(glyph);
+    const Shape shape = shapeFor(c, raster.bold);
+    drawGlyph(cr, *shape.glyph, raster, originX, originY, pen);
+    if (shape.doubled) drawGlyph(cr, *shape.glyph, raster, originX, originY, pen + 1);
+    pen += raster.advance(shape);
   }
   cairo_restore(cr);
   cairo_new_path(cr);

@@ -19,7 +19,8 @@
 struct TextStyle {
   // Nominal size in pixels: capitals are 0.7 x size tall.
   double size = 10.0;
-  // Doubles every vertical stroke one stroke width to the right.
+  // Strokes two grid columns wide: glyphs are drawn twice, one column apart,
+  // or as thick capitals of their own where that would fill their gaps.
   bool bold = false;
   // Extra space between letters, in grid units (size / 10 pixels each).
   double tracking = 0.0;
