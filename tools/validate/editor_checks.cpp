@@ -15,11 +15,11 @@ namespace {
 
 bool hasEditor(HostSession& session) { return (session.effect()->flags & effFlagsHasEditor) != 0; }
 
-void checkCycles(CategoryContext& context, EditorSurface surface) {
+void checkCycles(CategoryContext& context, X11HostDisplay* host) {
   const int cycles = context.scaled(3);
   Check check(context.report,
               textf("%s editor opened, idled and closed x%d with automation and processing between idles",
-                    surfaceName(surface), cycles));
+                    surfaceName(host), cycles));
   HostSession session(context.library());
   if (!check.require(session.created(), "no effect")) return;
   session.resume(44100.0f, 512);
@@ -35,8 +35,8 @@ void checkCycles(CategoryContext& context, EditorSurface surface) {
     drive.processBlock(session, input, 512, scan);
   };
   for (int i = 0; i < cycles; ++i) {
-    context.report.progress(textf("%s editor, cycle %d", surfaceName(surface), i));
-    const std::string problem = runEditorCycle(session, surface, cycle);
+    context.report.progress(textf("%s editor, cycle %d", surfaceName(host), i));
+    const std::string problem = runEditorCycle(session, host, cycle);
     if (!check.require(problem.empty(), textf("cycle %d: %s", i, problem.c_str()))) break;
   }
   check.require(scan.clean(), scan.firstFault());
@@ -61,15 +61,14 @@ void checkClosedEditorCalls(CategoryContext& context) {
   session.dispatch(effEditIdle);
 }
 
-void checkEffectClosedWithEditorOpen(CategoryContext& context, bool x11) {
+void checkEffectClosedWithEditorOpen(CategoryContext& context, X11HostDisplay* host) {
   const int times = context.scaled(1);
-  Check check(context.report, textf("effect closed with its %s editor still open x%d", x11 ? "X11" : "offscreen", times));
+  Check check(context.report, textf("effect closed with its %s editor still open x%d", surfaceName(host), times));
   for (int i = 0; i < times; ++i) {
+    std::unique_ptr<X11ParentWindow> parent;
+    if (host) parent = host->createWindow(480, 360);
     HostSession session(context.library());
     if (!check.require(session.created(), "no effect")) return;
-    std::unique_ptr<X11ParentWindow> parent;
-    if (x11) parent = X11ParentWindow::create(480, 360);
-    if (x11 && !parent) return;
     if (!check.require(session.dispatch(effEditOpen, 0, 0, parent ? parent->handle() : nullptr) == 1,
                        "EditOpen fails"))
       return;
@@ -89,13 +88,12 @@ void runEditorChecks(CategoryContext& context) {
       return;
     }
   }
-  const bool x11 = x11DisplayAvailable();
   checkClosedEditorCalls(context);
-  checkCycles(context, EditorSurface::kOffscreen);
-  checkEffectClosedWithEditorOpen(context, false);
-  if (x11) {
-    checkCycles(context, EditorSurface::kX11);
-    checkEffectClosedWithEditorOpen(context, true);
+  checkCycles(context, nullptr);
+  checkEffectClosedWithEditorOpen(context, nullptr);
+  if (std::unique_ptr<X11HostDisplay> host = X11HostDisplay::open()) {
+    checkCycles(context, host.get());
+    checkEffectClosedWithEditorOpen(context, host.get());
   } else {
     context.report.progress("no X11 display: the X11 editor checks do not run");
   }

@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "tools/validate/check_report.h"
-#include "tools/validate/x11_parent_window.h"
 
 namespace {
 
@@ -19,34 +18,29 @@ bool editorSize(HostSession& session, int& width, int& height) {
 
 }  // namespace
 
-const char* surfaceName(EditorSurface surface) {
-  return surface == EditorSurface::kOffscreen ? "offscreen" : "X11";
-}
+const char* surfaceName(const X11HostDisplay* host) { return host ? "X11" : "offscreen"; }
 
-std::string runEditorCycle(HostSession& session, EditorSurface surface, const EditorCycle& cycle) {
+std::string runEditorCycle(HostSession& session, X11HostDisplay* host, const EditorCycle& cycle) {
   int width = 0;
   int height = 0;
   if (!editorSize(session, width, height)) return "EditGetRect gives no usable rectangle";
   std::unique_ptr<X11ParentWindow> parent;
-  if (surface == EditorSurface::kX11) {
-    parent = X11ParentWindow::create(width, height);
-    if (!parent) return "no X11 display";
-  }
+  if (host) parent = host->createWindow(width, height);
   const VstIntPtr opened = session.dispatch(effEditOpen, 0, 0, parent ? parent->handle() : nullptr);
   if (opened != 1)
-    return textf("EditOpen %s answers %lld", surfaceName(surface), static_cast<long long>(opened));
+    return textf("EditOpen %s answers %lld", surfaceName(host), static_cast<long long>(opened));
   // The rectangle a host sizes its window by must not change while open.
   int openWidth = 0;
   int openHeight = 0;
   const bool sameSize = editorSize(session, openWidth, openHeight) && openWidth == width && openHeight == height;
   for (int i = 0; i < cycle.idles; ++i) {
-    if (parent) parent->pumpEvents();
+    if (host) host->pumpEvents();
     session.dispatch(effEditIdle);
     if (cycle.betweenIdles) cycle.betweenIdles();
     if (cycle.pause.count() > 0) std::this_thread::sleep_for(cycle.pause);
   }
   session.dispatch(effEditClose);
-  if (parent) parent->pumpEvents();
+  if (host) host->pumpEvents();
   if (!sameSize) return textf("the editor rectangle changed from %d x %d while open", width, height);
   return {};
 }

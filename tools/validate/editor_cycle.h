@@ -8,10 +8,7 @@
 #include <string>
 
 #include "tools/validate/host_session.h"
-
-enum class EditorSurface { kOffscreen, kX11 };
-
-const char* surfaceName(EditorSurface surface);
+#include "tools/validate/x11_parent_window.h"
 
 struct EditorCycle {
   int idles = 10;
@@ -21,5 +18,9 @@ struct EditorCycle {
   std::function<void()> betweenIdles;
 };
 
-// Empty when the cycle went well, otherwise what went wrong.
-std::string runEditorCycle(HostSession& session, EditorSurface surface, const EditorCycle& cycle);
+// Empty when the cycle went well, otherwise what went wrong. With a host
+// display the editor embeds into a new window of it; without, it opens
+// offscreen.
+std::string runEditorCycle(HostSession& session, X11HostDisplay* host, const EditorCycle& cycle);
+
+const char* surfaceName(const X11HostDisplay* host);

@@ -12,11 +12,11 @@
 
 namespace {
 
-void checkWhileProcessing(CategoryContext& context, EditorSurface surface, int blockSize) {
+void checkWhileProcessing(CategoryContext& context, X11HostDisplay* host, int blockSize) {
   const int cycles = context.scaled(3);
   Check check(context.report,
               textf("%s editor opened, idled and closed x%d while another thread processes blocks of %d and automates",
-                    surfaceName(surface), cycles, blockSize));
+                    surfaceName(host), cycles, blockSize));
   HostSession session(context.library());
   if (!check.require(session.created(), "no effect")) return;
   if (!check.require((session.effect()->flags & effFlagsHasEditor) != 0, "no editor")) return;
@@ -30,8 +30,8 @@ void checkWhileProcessing(CategoryContext& context, EditorSurface surface, int b
     if (context.random.chance(0.1)) session.dispatch(effSetProgram, 0, context.random.between(0, session.numPrograms() - 1));
   };
   for (int i = 0; i < cycles; ++i) {
-    context.report.progress(textf("%s editor while processing, cycle %d", surfaceName(surface), i));
-    const std::string problem = runEditorCycle(session, surface, cycle);
+    context.report.progress(textf("%s editor while processing, cycle %d", surfaceName(host), i));
+    const std::string problem = runEditorCycle(session, host, cycle);
     if (!check.require(problem.empty(), textf("cycle %d: %s", i, problem.c_str()))) break;
   }
   audio.stop();
@@ -43,9 +43,9 @@ void checkWhileProcessing(CategoryContext& context, EditorSurface surface, int b
 }  // namespace
 
 void runThreadedEditorChecks(CategoryContext& context) {
-  const bool x11 = x11DisplayAvailable();
+  const std::unique_ptr<X11HostDisplay> host = X11HostDisplay::open();
   for (int blockSize : {32, 512}) {
-    checkWhileProcessing(context, EditorSurface::kOffscreen, blockSize);
-    if (x11) checkWhileProcessing(context, EditorSurface::kX11, blockSize);
+    checkWhileProcessing(context, nullptr, blockSize);
+    if (host) checkWhileProcessing(context, host.get(), blockSize);
   }
 }
