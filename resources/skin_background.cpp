@@ -1,6 +1,5 @@
 #include "resources/skin_background.h"
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
