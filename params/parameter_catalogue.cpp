@@ -13,7 +13,6 @@ namespace {
 constexpr const char* kBlankLabel = "    ";
 
 enum class DisplayKind : uint8_t {
-  kNone,        // no text: the host keeps what its buffer held
   kStartIsEnd,  // the boolean, not the value that was set
   kNumber,      // shown(stored value) with two decimals
   kOnOff,       // off text at exactly 0.0, on text otherwise
@@ -68,9 +67,6 @@ constexpr ParameterInfo steps(const char* name, StepField field,
                               std::span<const char* const> texts) {
   return {name, kBlankLabel, DisplayKind::kSteps, nullptr, nullptr, nullptr, nullptr, field, texts};
 }
-constexpr ParameterInfo withoutText(const char* name) {
-  return {name, kBlankLabel, DisplayKind::kNone};
-}
 
 constexpr std::array<ParameterInfo, kNumParams> kParameters = {
     ParameterInfo{"Start=End ", kBlankLabel, DisplayKind::kStartIsEnd},
@@ -82,9 +78,11 @@ constexpr std::array<ParameterInfo, kNumParams> kParameters = {
     steps("Start Flip/Rnd ", &EngineSettings::startFlipMode, kFlipTexts),
     steps("End Flip/Rnd ", &EngineSettings::endFlipMode, kFlipTexts),
     number("Filter Q ", kBlankLabel, shownAsIs, kF2),
-    withoutText("LP <> HP "),
-    withoutText("BP-Level "),
-    withoutText("Dry-Wet "),
+    // Hosts show whatever a display text leaves in their buffer, so the blend
+    // and mix controls get a number like their neighbours.
+    number("LP <> HP ", kBlankLabel, shownAsIs, kF2),
+    number("BP-Level ", kBlankLabel, shownAsIs, kF2),
+    number("Dry-Wet ", kBlankLabel, shownAsIs, kF2),
     number("Filter Vol ", "%", shownAsPercent, kF2),
     onOff("Clip ", "Off", "On"),
     steps("Dyna-Q ", &EngineSettings::dynaQMode, kDynaQTexts),
@@ -134,8 +132,6 @@ bool formatParameterDisplay(const SorvoEngine& engine, int32_t index, char* text
   const ParameterInfo& info = kParameters[index];
   const EngineSettings& settings = engine.settings;
   switch (info.display) {
-    case DisplayKind::kNone:
-      return false;
     case DisplayKind::kStartIsEnd:
       return writeText(text, capacity, settings.startIsEnd ? "Start=End" : "Separated");
     case DisplayKind::kNumber:

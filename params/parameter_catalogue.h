@@ -12,8 +12,8 @@ const char* parameterName(int32_t index);
 // "%", "Hz" or four blanks (also outside 0..29).
 const char* parameterLabel(int32_t index);
 // Writes the value text into text (capacity bytes, always terminated). Returns
-// false, writing nothing, where the parameter has no text: outside 0..29, a
-// step outside its switch, and the parameters without a display text.
+// false, writing nothing, where the parameter has no text: outside 0..29 and a
+// step outside its switch.
 bool formatParameterDisplay(const SorvoEngine& engine, int32_t index, char* text,
                             std::size_t capacity);
 // The value getParameter returns; 0.0 outside 0..29.

@@ -147,8 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayCase{kEnvMod, 0.0f, "  -1.00  "},
                       DisplayCase{kEnvMod, 1.0f, "  1.00  "},
                       DisplayCase{kStartFreq, kInf, "  inf  "},
-                      DisplayCase{kLpHp, 0.5f, kNothing}, DisplayCase{kBpLevel, 0.5f, kNothing},
-                      DisplayCase{kDryWet, 0.5f, kNothing}));
+                      DisplayCase{kLpHp, 0.5f, "  0.50  "}, DisplayCase{kBpLevel, 0.25f, "  0.25  "},
+                      DisplayCase{kDryWet, 1.0f, "  1.00  "}));
 
 TEST_F(ParamsTest, HugeNumberIsCutAtTheCapacityAndTerminated) {
   set(kStartFreq, 1e30f);
