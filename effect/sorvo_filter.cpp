@@ -125,8 +125,11 @@ void SorvoFilter::getParameterName(VstInt32 index, char* text) {
 }
 
 VstInt32 SorvoFilter::processEvents(VstEvents* events) {
+  // VstEvents declares two pointers; hosts allocate numEvents of them, so the
+  // list is read through a pointer, not the declared array.
+  VstEvent* const* list = events->events;
   for (VstInt32 i = 0; i < events->numEvents; ++i) {
-    const VstEvent* event = events->events[i];
+    const VstEvent* event = list[i];
     if (event == nullptr || event->type != kVstMidiType) continue;
     const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
     engine.midi.handleMessage(static_cast<uint8_t>(midi->midiData[0]),
