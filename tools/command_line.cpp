@@ -226,7 +226,7 @@ Command parseCommandLine(int argc, const char* const* argv, const std::string& d
     command.kind = Command::Kind::kInfo;
     command.info = parseInfo(reader, defaultPluginPath);
   } else {
-    throw UsageError("unknown command " + quoted(word) + "; the commands are render and info");
+    throw UsageError("unknown command " + quoted(word) + "; the commands are render, info and validate");
   }
   return command;
 }
@@ -238,6 +238,7 @@ effect) from the shell, loading the plug-in exactly as a host does.
 Usage:
   drovanelle render [INPUT] -o OUTPUT [options]
   drovanelle info [--json] [--program N|NAME] [--set NAME=VALUE]... [--plugin PATH]
+  drovanelle validate [--plugin PATH] [--strictness 1..10] [--seed N]
   drovanelle --help
 
 render reads INPUT (WAV, AIFF, FLAC or anything else libsndfile reads; mono or
@@ -282,6 +283,12 @@ Options of both commands:
 info prints the plug-in's identity, its canDo answers, its parameters (index,
 name, value, display text, label) and its programs; --json prints the same as
 one JSON object. --program and --set show their effect on the parameters.
+
+validate runs what hosts and plug-in validators do to an effect (opening and
+closing, texts, programs, audio at every common rate and block size, automation
+from a second thread, MIDI and host-time fuzz, the editor) and ends with a line
+"N passed, M failed"; --strictness scales the work, --seed fixes the random
+cases. See drovanelle validate --help.
 
 Exit status: 0 on success, 1 when something fails, 2 for a mistake in the
 command line. Errors are one line on standard error.

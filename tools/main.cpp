@@ -2,13 +2,17 @@
 // effect and reports what the effect tells a host.
 #include <cstdio>
 #include <exception>
+#include <string_view>
 
 #include "tools/command_line.h"
 #include "tools/info_command.h"
 #include "tools/render_command.h"
 #include "tools/tool_error.h"
+#include "tools/validate/validate_main.h"
 
 int main(int argc, char** argv) {
+  // The validator parses its own options and reports its own errors.
+  if (argc >= 2 && std::string_view(argv[1]) == "validate") return validateMain(argc - 1, argv + 1);
   try {
     const Command command = parseCommandLine(argc, argv, DROVANELLE_DEFAULT_PLUGIN);
     switch (command.kind) {
