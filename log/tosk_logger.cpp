@@ -11,8 +11,16 @@ int handleNumber(const std::FILE* stream) {
 
 }  // namespace
 
-// Created when the library is loaded, before any entry point runs.
-ToskLogger* ToskLogger::fgInstance = new ToskLogger;
+namespace {
+
+// Created when the library is loaded, before any entry point runs. Held in
+// static storage rather than on the heap, so that a module that is unloaded
+// before the process ends takes it along instead of leaking it.
+ToskLogger loadedInstance;
+
+}  // namespace
+
+ToskLogger* ToskLogger::fgInstance = &loadedInstance;
 
 ToskLogger* ToskLogger::instance() {
   std::puts("Tosklog instance ");

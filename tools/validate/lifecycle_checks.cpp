@@ -1,6 +1,8 @@
 // Opening and closing the effect the many ways hosts do it: a fresh load each
 // time (cold), many instances from one load (warm), several at once, and the
 // set-up calls in every order and with values no host should send.
+#include <malloc.h>
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -44,11 +46,23 @@ void exercise(HostSession& session, float rate, uint64_t seed, OutputScan& scan)
   session.suspend();
 }
 
+// Heap in use, as the C library counts it (a sanitizer's allocator reports 0
+// here; its leak checker covers those builds).
+long heapInUse() { return static_cast<long>(mallinfo2().uordblks); }
+
 void checkColdLoads(CategoryContext& context) {
-  const int loads = context.scaled(2) + 2;
-  Check check(context.report, textf("cold open and close x%d (a fresh load of the file each time)", loads));
+  // The first loads may fill caches of the libraries the file pulls in;
+  // growth is measured over the loads after them.
+  constexpr int kWarmUpLoads = 2;
+  // Allocator noise stays far below this; a leak of even one small object per
+  // load and unload, which a host's plug-in scan repeats, does not.
+  constexpr long kHeapGrowthPerLoad = 16;
+  const int loads = context.scaled(2) + 6;
+  Check check(context.report, textf("cold open and close x%d (a fresh load of the file each time), no heap growth", loads));
   int unloaded = 0;
+  long heapAfterWarmUp = 0;
   for (int i = 0; i < loads; ++i) {
+    if (i == kWarmUpLoads) heapAfterWarmUp = heapInUse();
     {
       PluginLibrary library(context.pluginPath());
       HostSession session(library);
@@ -61,7 +75,10 @@ void checkColdLoads(CategoryContext& context) {
     }
     if (!PluginLibrary::isResident(context.pluginPath())) ++unloaded;
   }
-  check.note(textf("the file was unloaded after %d of %d loads", unloaded, loads));
+  const long growth = (heapInUse() - heapAfterWarmUp) / (loads - kWarmUpLoads);
+  check.require(growth <= kHeapGrowthPerLoad, textf("the heap grows by %ld bytes per load and unload", growth));
+  check.note(textf("the file was unloaded after %d of %d loads; heap growth %ld bytes per load", unloaded, loads,
+                   growth));
 }
 
 void checkVersionRefusal(CategoryContext& context) {
