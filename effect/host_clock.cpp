@@ -97,20 +97,3 @@ void HostClock::fetch(EngineSettings& settings, EngineHost& host) {
 
   tempoSyncValid = true;
 }
-
-void HostClock::countdownStep(const EngineSettings& settings) {
-  // Without host time the ticks stay false: no grid triggers, no bar restarts.
-  if (barCountdown < 1.0) {
-    barTick = hostSynced;
-    tempoSyncValid = false;
-    barCountdown += samplesPerBar;
-  }
-  barCountdown -= 1.0;
-
-  if (gridCountdown < 1.0) {
-    gridTick = hostSynced;
-    tempoSyncValid = false;
-    gridCountdown = samplesPerBeat * settings.trigSyncBeats;
-  }
-  gridCountdown -= 1.0;
-}

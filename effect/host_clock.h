@@ -8,8 +8,9 @@
 
 class EngineHost;
 
-struct HostClock {
-  Relaxed<bool> tempoSyncValid{false};
+// The countdown state only the audio thread touches, so that the block loop can
+// work on a copy of it (see ModulationState).
+struct HostCountdowns {
   bool hostSynced = false;
   double barCountdown = 0.0;
   double gridCountdown = 0.0;
@@ -19,10 +20,38 @@ struct HostClock {
   bool barTick = false;
   bool gridTick = false;
 
+  // Every sample, before the modulation step. Reads the grid interval
+  // (trigSyncBeats) when a grid point passes. Returns whether a bar start or a
+  // grid point passed, after which the host is to be asked again. Inline: it
+  // runs inside the block loop.
+  bool step(const EngineSettings& settings) {
+    // Without host time the ticks stay false: no grid triggers, no bar restarts.
+    bool passed = false;
+    if (barCountdown < 1.0) [[unlikely]] {
+      barTick = hostSynced;
+      passed = true;
+      barCountdown += samplesPerBar;
+    }
+    barCountdown -= 1.0;
+
+    if (gridCountdown < 1.0) [[unlikely]] {
+      gridTick = hostSynced;
+      passed = true;
+      gridCountdown = samplesPerBeat * settings.trigSyncBeats;
+    }
+    gridCountdown -= 1.0;
+    return passed;
+  }
+};
+
+struct HostClock : HostCountdowns {
+  Relaxed<bool> tempoSyncValid{false};
+
   // Block start, when tempoSyncValid is false: reads the host's time, realigns
   // the countdowns, sets a tempo-synced LFO rate and sends the tempo display.
   void fetch(EngineSettings& settings, EngineHost& host);
-  // Every sample, before the modulation step. Reads the grid interval
-  // (trigSyncBeats) when a grid point passes.
-  void countdownStep(const EngineSettings& settings);
+  // Every sample, before the modulation step (see HostCountdowns::step).
+  void countdownStep(const EngineSettings& settings) {
+    if (step(settings)) tempoSyncValid = false;
+  }
 };

@@ -1,8 +1,11 @@
+#include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
-#include "engine/sorvo_engine.h"
+#include "engine/modulation_step.h"
 
 namespace {
 
@@ -12,7 +15,13 @@ constexpr int32_t kSweepFinished = 500000;
 // 0.2 - 0.6666667 in single precision: the soft clip's correction term at 1.
 constexpr float kClipCeilingDrop = 0.46666669845581055f;
 
-void slewToward(float& current, float target, float step) {
+// Moves current toward target by at most step. Returns false when current
+// already held the target's exact bits: the rule then leaves it as it is (the
+// difference is 0, or NaN for an infinite or NaN value, which subtracting the
+// step keeps), since step is always positive and current, which only ever
+// copies a target that lies within a step, is never a signalling NaN.
+bool slewToward(float& current, float target, float step) {
+  if (std::bit_cast<uint32_t>(current) == std::bit_cast<uint32_t>(target)) return false;
   const float d = target - current;
   if (-step < d && d < step)
     current = target;
@@ -20,6 +29,7 @@ void slewToward(float& current, float target, float step) {
     current += step;
   else
     current -= step;
+  return true;
 }
 
 float limitUnit(float value) {
@@ -64,6 +74,40 @@ int32_t truncToInt32(double value) {
   return static_cast<int32_t>(value);
 }
 
+// The mono mix of a frame. A faulty upstream sample (NaN or infinite) would
+// poison every recursive state; it is taken as silence. The sum of two finite
+// samples is finite unless it overflows, and a non-finite sample makes it
+// non-finite, so one test on the sum covers the usual case.
+float monoMix(float& left, float& right) {
+  const float sum = left + right;
+  if (std::fabs(sum) <= FLT_MAX) [[likely]]
+    return sum * 0.5f;
+  if (!std::isfinite(left)) left = 0.0f;
+  if (!std::isfinite(right)) right = 0.0f;
+  return modulation_detail::boundedMono((left + right) * 0.5f);
+}
+
+// The wet sample of one channel through clip indicator, soft clip and dry/wet.
+float channelOutput(FilterVoice& filter, float& clipFlag, int channel, float input,
+                    float filterVolCur, float clipCur, float dryWetCur) {
+  float wet = filter.step(channel, input, filterVolCur);
+
+  if (clipFlag == 0.0f && std::fabs(wet) > 1.0f) clipFlag = 1.0f;
+
+  if (clipCur != 0.0f) {
+    if (wet > 1.0f) {
+      wet = 1.0f - kClipCeilingDrop * clipCur;
+    } else if (wet < -1.0f) {
+      wet = -1.0f + kClipCeilingDrop * clipCur;
+    } else {
+      const float wet2 = wet * wet;
+      wet = wet + clipCur * (((wet2 * 0.2f - 0.6666667f) * wet2 + 1.0f) * wet - wet);
+    }
+  }
+
+  return input + (wet - input) * dryWetCur;
+}
+
 }  // namespace
 
 SorvoEngine::SorvoEngine(EngineHost& engineHost) : host(engineHost) {}
@@ -77,52 +121,114 @@ void SorvoEngine::setSampleRate(float hostRate) {
   settings.holdOffLength = holdOff;
   // Below 80 Hz the window would be empty; it then falls in one sample.
   settings.detectorDecayRate = 1.0f / static_cast<float>(holdOff > 0 ? holdOff : 1);
+  // Positive for every accepted rate, which the slew's shortcut relies on.
   settings.slewStep = 88.2f / rate;
   settings.lfoRateScale = 88.2f / rate;
   settings.piOverSampleRate = 3.1415927f / rate;
   clock.tempoSyncValid = false;
 }
 
+ModulationState SorvoEngine::loadModulationState() const {
+  return ModulationState{detector, lfo, envelope, clock, filter, smoothed, trace};
+}
+
+void SorvoEngine::storeModulationState(const ModulationState& s) {
+  detector = s.detector;
+  static_cast<LfoOscillator&>(lfo) = s.lfo;
+  static_cast<SweepStage&>(envelope) = s.envelope;
+  static_cast<HostCountdowns&>(clock) = s.clock;
+  filter = s.filter;
+  smoothed = s.smoothed;
+  trace = s.trace;
+}
+
+// A block is processed in chunks of at most kChunkFrames samples, each in three
+// passes over the whole chunk: modulation (detector, envelope, LFO, smoothing;
+// everything that decides the filter's settings), then the sines of the filter
+// frequencies, then the filter itself. Each pass works on local copies of the
+// state it owns, which the compiler can hold in registers: in the engine's
+// fields every store to an output buffer or call into the editor could alias
+// them, and in a single loop the sine's library call would make it spill them
+// at every sample. The passes run each sample's steps in the same order with
+// the same arithmetic; they only interleave differently with the other
+// samples of the chunk, which none of them reads. A chunk ends with a sample
+// that is due a trace point, so that the point (which reads the clip indicator
+// that the filter pass sets, and may end the sweep for the next sample) goes
+// out after that sample and before any message of the next.
+constexpr int32_t kChunkFrames = 64;
+
+struct ChunkFrames {
+  // The inputs as the filter takes them (non-finite samples as silence).
+  float left[kChunkFrames];
+  float right[kChunkFrames];
+  // Sine argument, frequency * piOverSampleRate; then the coefficient.
+  float argument[kChunkFrames];
+  float freqCoeff[kChunkFrames];
+  float damping[kChunkFrames];
+  float bandGain[kChunkFrames];
+  float highGain[kChunkFrames];
+  float lowGain[kChunkFrames];
+  float filterVolCur[kChunkFrames];
+  float clipCur[kChunkFrames];
+  float dryWetCur[kChunkFrames];
+};
+
+namespace {
+
+void sinePass(FilterVoice& filter, ChunkFrames& f, int32_t count) {
+  FilterVoice v = filter;
+  for (int32_t i = 0; i < count; ++i) {
+    v.damping = f.damping[i];
+    f.freqCoeff[i] = v.stableCoefficient(f.argument[i]);
+  }
+  filter.sineArgument = v.sineArgument;
+  filter.sineCoeff = v.sineCoeff;
+}
+
+void filterPass(FilterVoice& filter, float& clipFlag, const ChunkFrames& f, int32_t count,
+                float* left, float* right) {
+  FilterVoice v = filter;
+  float clip = clipFlag;
+  for (int32_t i = 0; i < count; ++i) {
+    v.freqCoeff = f.freqCoeff[i];
+    v.damping = f.damping[i];
+    v.bandGain = f.bandGain[i];
+    v.highGain = f.highGain[i];
+    v.lowGain = f.lowGain[i];
+    const float filterVolCur = f.filterVolCur[i];
+    const float clipCur = f.clipCur[i];
+    const float dryWetCur = f.dryWetCur[i];
+    left[i] = flushSubnormal(
+        channelOutput(v, clip, 0, f.left[i], filterVolCur, clipCur, dryWetCur));
+    right[i] = flushSubnormal(
+        channelOutput(v, clip, 1, f.right[i], filterVolCur, clipCur, dryWetCur));
+  }
+  filter = v;
+  clipFlag = clip;
+}
+
+}  // namespace
+
 void SorvoEngine::processReplacing(float** inputs, float** outputs, int32_t sampleFrames) {
   if (!clock.tempoSyncValid) clock.fetch(settings, host);
 
   const float slewStep = settings.slewStep;
-  SmoothedSettings& s = smoothed;
-  for (int32_t i = 0; i < sampleFrames; ++i) {
-    clock.countdownStep(settings);
+  // The blend gains and the damping are recomputed only when their smoothed
+  // inputs move; this block starts from values computed afresh.
+  filter.setBlend(smoothed.lpHpCur, smoothed.bpLevelCur);
+  filter.setDamping(smoothed.qCur);
 
-    // A non-finite sample from upstream would poison every recursive state; it
-    // is taken as silence.
-    float left = inputs[0][i];
-    float right = inputs[1][i];
-    if (!std::isfinite(left)) left = 0.0f;
-    if (!std::isfinite(right)) right = 0.0f;
-
-    processSample((left + right) * 0.5f, 0);
-
-    const float q = qTarget(settings, envelope.holdGate, envelope.filterPos);
-    const float position = limitUnit(envelope.filterPos + midi.midiFreqOffset);
-    const float frequency = frequencyAt(freqTable, position);
-
-    slewToward(s.tracePos, position, slewStep);
-    slewToward(s.clipCur, settings.clip, slewStep);
-    slewToward(s.dryWetCur, settings.dryWet, slewStep);
-    slewToward(s.qCur, q, slewStep);
-    slewToward(s.lpHpCur, settings.lpHp, slewStep);
-    slewToward(s.bpLevelCur, settings.bpLevel, slewStep);
-    slewToward(s.filterVolCur, settings.filterVol, slewStep);
-
-    filter.updateCoefficients(frequency, settings.piOverSampleRate, s.qCur, s.lpHpCur,
-                              s.bpLevelCur);
-
-    outputs[0][i] = flushSubnormal(processChannel(0, left));
-    outputs[1][i] = flushSubnormal(processChannel(1, right));
-
-    trace.traceCounter += 1;
-    if (trace.traceCounter >= settings.traceInterval) {
-      trace.traceCounter = 0;
-      processPixel(0);
-    }
+  ChunkFrames frames;
+  for (int32_t done = 0; done < sampleFrames;) {
+    const int32_t wanted = std::min(kChunkFrames, sampleFrames - done);
+    // Each input is read here before the filter pass writes the same sample's
+    // output, so the buffers may be the same.
+    const ChunkEnd end =
+        modulationPass(inputs[0] + done, inputs[1] + done, wanted, slewStep, frames);
+    sinePass(filter, frames, end.count);
+    filterPass(filter, trace.clipFlag, frames, end.count, outputs[0] + done, outputs[1] + done);
+    done += end.count;
+    if (end.tracePointDue) processPixel(0);
   }
 
   filter.clearTinyStates();
@@ -131,22 +237,50 @@ void SorvoEngine::processReplacing(float** inputs, float** outputs, int32_t samp
   if (std::fabs(detector.follower) < kTinyFollower) detector.follower = 0.0f;
 }
 
-float SorvoEngine::processChannel(int channel, float input) {
-  float wet = filter.step(channel, input, smoothed.filterVolCur);
+SorvoEngine::ChunkEnd SorvoEngine::modulationPass(const float* inLeft, const float* inRight,
+                                                  int32_t count, float slewStep, ChunkFrames& f) {
+  ModulationState s = loadModulationState();
+  SmoothedSettings& m = s.smoothed;
+  ChunkEnd end{count, false};
+  for (int32_t i = 0; i < count; ++i) {
+    if (s.clock.step(settings)) clock.tempoSyncValid = false;
 
-  if (trace.clipFlag == 0.0f && std::fabs(wet) > 1.0f) trace.clipFlag = 1.0f;
+    float left = inLeft[i];
+    float right = inRight[i];
+    modulate(s, monoMix(left, right));
+    f.left[i] = left;
+    f.right[i] = right;
 
-  const float clipCur = smoothed.clipCur;
-  if (clipCur != 0.0f) {
-    if (wet > 1.0f) {
-      wet = 1.0f - kClipCeilingDrop * clipCur;
-    } else if (wet < -1.0f) {
-      wet = -1.0f + kClipCeilingDrop * clipCur;
-    } else {
-      const float wet2 = wet * wet;
-      wet = wet + clipCur * (((wet2 * 0.2f - 0.6666667f) * wet2 + 1.0f) * wet - wet);
+    const float q = qTarget(settings, s.envelope.holdGate, s.envelope.filterPos);
+    const float position = limitUnit(s.envelope.filterPos + midi.midiFreqOffset);
+    const float frequency = frequencyAt(freqTable, position);
+
+    slewToward(m.tracePos, position, slewStep);
+    slewToward(m.clipCur, settings.clip, slewStep);
+    slewToward(m.dryWetCur, settings.dryWet, slewStep);
+    const bool qMoved = slewToward(m.qCur, q, slewStep);
+    const bool lpHpMoved = slewToward(m.lpHpCur, settings.lpHp, slewStep);
+    const bool bpLevelMoved = slewToward(m.bpLevelCur, settings.bpLevel, slewStep);
+    slewToward(m.filterVolCur, settings.filterVol, slewStep);
+
+    if (lpHpMoved || bpLevelMoved) s.filter.setBlend(m.lpHpCur, m.bpLevelCur);
+    if (qMoved) s.filter.setDamping(m.qCur);
+    f.argument[i] = frequency * settings.piOverSampleRate;
+    f.damping[i] = s.filter.damping;
+    f.bandGain[i] = s.filter.bandGain;
+    f.highGain[i] = s.filter.highGain;
+    f.lowGain[i] = s.filter.lowGain;
+    f.filterVolCur[i] = m.filterVolCur;
+    f.clipCur[i] = m.clipCur;
+    f.dryWetCur[i] = m.dryWetCur;
+
+    s.trace.traceCounter += 1;
+    if (s.trace.traceCounter >= settings.traceInterval) [[unlikely]] {
+      s.trace.traceCounter = 0;
+      end = {i + 1, true};
+      break;
     }
   }
-
-  return input + (wet - input) * smoothed.dryWetCur;
+  storeModulationState(s);
+  return end;
 }

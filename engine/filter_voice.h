@@ -1,9 +1,14 @@
 // The swept state-variable filter (two integrators per channel): position to
 // frequency through the table, per-sample coefficients shared by both channels,
-// and the channel step with the LP/HP/BP blend and filter volume.
+// and the channel step with the LP/HP/BP blend and filter volume. The
+// per-sample parts are inline: they run inside the block loop.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 #include "engine/engine_settings.h"
 
@@ -29,13 +34,119 @@ struct FilterVoice {
   float bandGain = 0.0f;
   float highGain = 0.0f;
   float lowGain = 0.0f;
+  // The last sine argument and 2 sin of it: a filter that stays at one
+  // frequency needs no new sine (the initial pair is 2 sin(0) = 0).
+  float sineArgument = 0.0f;
+  float sineCoeff = 0.0f;
 
   // Coefficients for one sample, from the smoothed settings.
   void updateCoefficients(float frequency, float piOverSampleRate, float qCur, float lpHpCur,
-                          float bpLevelCur);
+                          float bpLevelCur) {
+    setBlend(lpHpCur, bpLevelCur);
+    setDamping(qCur);
+    setFrequency(frequency, piOverSampleRate);
+  }
+  // The three parts of updateCoefficients, so that the block loop can leave
+  // out the ones whose inputs did not change. setFrequency reads the damping,
+  // so it comes after setDamping.
+  void setBlend(float lpHpCur, float bpLevelCur);
+  void setDamping(float qCur);
+  void setFrequency(float frequency, float piOverSampleRate) {
+    freqCoeff = stableCoefficient(frequency * piOverSampleRate);
+  }
+  // 2 sin(argument), the argument being frequency * piOverSampleRate, brought
+  // inside the stable region for the present damping.
+  float stableCoefficient(float argument);
   // One filter step of channel 0 (left) or 1 (right); returns the wet sample.
   float step(int channel, float x, float filterVolCur);
   // Block-end hygiene: tiny states become 0, and so do states that an input or
   // setting outside every sensible range drove to infinity or NaN.
   void clearTinyStates();
 };
+
+namespace filter_detail {
+
+inline float limitUnit(float value) {
+  if (value > 1.0f) return 1.0f;
+  if (value < 0.0f) return 0.0f;
+  return value;
+}
+
+// The recursion is stable exactly while freqCoeff > 0, damping > 0 and
+// freqCoeff^2 + 2 * freqCoeff * damping < 4. At low sample rates the table's top
+// frequencies break the last condition; such a coefficient is brought back to
+// a bound safely inside the region. Stable coefficients are never touched.
+constexpr double kStableBound = 4.0;
+constexpr double kGuardedBound = 3.96;
+// Settings above the Filter Q range would make the damping negative; the
+// guard gives them the resonance of the top of the range instead.
+constexpr float kGuardDamping = 0.05f;
+
+}  // namespace filter_detail
+
+inline float frequencyAt(const FreqTable& table, float position) {
+  int index = 0;
+  float fraction = 0.0f;
+  if (position > 1.0f) {
+    index = 128;
+  } else if (position >= 0.0f) {
+    const float t = position * 128.0f;
+    index = static_cast<int>(t);
+    fraction = t - static_cast<float>(index);
+  }
+  // Below 0, and NaN, take the bottom of the table.
+  return table[index] + (table[index + 1] - table[index]) * fraction;
+}
+
+inline float qTarget(const EngineSettings& s, float holdGate, float filterPos) {
+  using filter_detail::limitUnit;
+  switch (s.dynaQMode.load()) {
+    case kDynaQDuringHold:
+      return s.dynaQLow + s.dynaQSpan * holdGate;
+    case kDynaQDuringDecay:
+      return s.dynaQLow + s.dynaQSpan * (1.0f - holdGate);
+    case kDynaQFollowFreq:
+      if (s.sweepFlat != 0.0f) return s.filterQ;
+      return limitUnit(((filterPos - s.sweepLow) * s.sweepScale) * s.dynaQSpan + s.dynaQLow);
+    case kDynaQFollowFreqInverse:
+      if (s.sweepFlat != 0.0f) return s.filterQ;
+      return limitUnit((1.0f - (filterPos - s.sweepLow) * s.sweepScale) * s.dynaQSpan +
+                       s.dynaQLow);
+    default:
+      // Off, and steps outside the switch.
+      return s.filterQ;
+  }
+}
+
+inline void FilterVoice::setBlend(float lpHpCur, float bpLevelCur) {
+  const float bandShare = std::min(1.0f, 2.0f - 2.0f * bpLevelCur);
+  bandGain = std::min(1.0f, 2.0f * bpLevelCur);
+  highGain = std::min(1.0f, 2.0f * lpHpCur) * bandShare;
+  lowGain = std::min(1.0f, 2.0f - 2.0f * lpHpCur) * bandShare;
+}
+
+inline void FilterVoice::setDamping(float qCur) {
+  damping = static_cast<float>(1.25 + static_cast<double>(qCur) * -1.2);
+  if (!(damping > 0.0f)) damping = filter_detail::kGuardDamping;
+}
+
+inline float FilterVoice::stableCoefficient(float argument) {
+  // Compared bit for bit, so that -0 and NaN payloads get their own sine.
+  if (std::bit_cast<uint32_t>(argument) != std::bit_cast<uint32_t>(sineArgument)) {
+    sineArgument = argument;
+    sineCoeff = static_cast<float>(2.0 * std::sin(static_cast<double>(argument)));
+  }
+  const double f = sineCoeff;
+  const double d = damping;
+  if (!(f > 0.0) || f * f + 2.0 * f * d >= filter_detail::kStableBound)
+    return static_cast<float>(std::sqrt(d * d + filter_detail::kGuardedBound) - d);
+  return sineCoeff;
+}
+
+inline float FilterVoice::step(int c, float x, float filterVolCur) {
+  low[c] = low[c] + freqCoeff * band[c];
+  high[c] = x - low[c] - damping * band[c];
+  band[c] = band[c] + freqCoeff * high[c];
+  const float wet = band[c] * bandGain + high[c] * highGain + low[c] * lowGain;
+  return wet * (2.0f * filterVolCur);
+}

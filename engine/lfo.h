@@ -2,10 +2,16 @@
 // after each trigger and zero-crossing detection.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/engine_settings.h"
 #include "engine/relaxed.h"
 
-struct Lfo {
+// The oscillator and its output stages. Only the audio thread touches these
+// fields, so the block loop works on a copy of them (see ModulationState). The steps
+// are inline: they run at every sample.
+struct LfoOscillator {
   float lfoSin = 0.0f;
   float lfoCos = 1.0f;
   float lfoPrevSin = -1.0f;
@@ -16,19 +22,62 @@ struct Lfo {
   float lfoFade = 0.0f;
   float lfoFadeSmooth = 0.0f;
   float lfoMod = 0.0f;
+
+  // Start of every sample: a zero crossing in either direction since the last
+  // test sets lfoCrossed.
+  void testCrossing() {
+    if ((lfoSin >= 0.0f && lfoPrevSin < 0.0f) || (lfoSin <= 0.0f && lfoPrevSin > 0.0f))
+      lfoCrossed = true;
+    lfoPrevSin = lfoSin;
+  }
+
+  // One step of the coupled oscillator, after the envelope stage. The cosine
+  // update uses the new sine: this coupled form keeps the amplitude near 1
+  // without a trigonometric call.
+  void advance(float lfoIncrement) {
+    lfoSin = lfoSin + lfoIncrement * lfoCos;
+    lfoCos = lfoCos - lfoIncrement * lfoSin;
+  }
+
+  // After the advance: restart blend, fade-in and the position term lfoMod.
+  void updateOutput(const EngineSettings& settings) {
+    lfoBlend = std::min(1.0f, lfoBlend + settings.attackStep);
+    lfoOut = lfoOutFrom + (lfoSin - lfoOutFrom) * lfoBlend;
+
+    lfoFade = std::min(1.0f, lfoFade + settings.lfoFadeStep);
+    // With a sample-and-hold end point the LFO only spreads the random values.
+    if (settings.startFlipMode == kFlipSampleHold || settings.endFlipMode == kFlipSampleHold)
+      lfoFade = 0.0f;
+    lfoFadeSmooth = lfoFadeSmooth + (lfoFade - lfoFadeSmooth) * settings.attackCurve;
+
+    lfoMod = lfoFadeSmooth * settings.lfoDepth * lfoOut;
+  }
+};
+
+struct Lfo : LfoOscillator {
   // Also written by the LFO Sync Flip parameter.
   Relaxed<float> lfoRestartSign{1.0f};
   Relaxed<bool> lfoSyncFlipWasOn{false};
 
-  // The steps below run on the audio thread.
-  // Start of every sample: a zero crossing in either direction since the last
-  // test sets lfoCrossed.
-  void testCrossing();
-  // Back to phase 0 with lfoRestartSign, gliding from the present output when
-  // that is far from zero; a non-zero lfoSyncFlip reverses the next start sign.
-  void restart(float lfoSyncFlip);
-  // One step of the coupled oscillator, after the envelope stage.
-  void advance(float lfoIncrement);
-  // After the advance: restart blend, fade-in and the position term lfoMod.
-  void updateOutput(const EngineSettings& settings);
+  // Audio thread. Back to phase 0 with lfoRestartSign, gliding from the present
+  // output when that is far from zero; a non-zero lfoSyncFlip reverses the next
+  // start sign.
+  void restart(float lfoSyncFlip) { restart(*this, lfoSyncFlip); }
+  // The same for an oscillator state held elsewhere (the block loop's copy).
+  void restart(LfoOscillator& oscillator, float lfoSyncFlip);
 };
+
+inline void Lfo::restart(LfoOscillator& oscillator, float lfoSyncFlip) {
+  // A restart from an output closer to zero than this starts at once; from
+  // further away it glides over the attack time.
+  constexpr float kRestartJump = 0.1f;
+  oscillator.lfoOutFrom = oscillator.lfoOut;
+  if (std::fabs(oscillator.lfoOut) > kRestartJump) oscillator.lfoBlend = 0.0f;
+  oscillator.lfoSin = 0.0f;
+  oscillator.lfoCos = lfoRestartSign;
+  oscillator.lfoFade = 0.0f;
+  // Phase 0 is not a crossing of its own.
+  oscillator.lfoPrevSin = 0.0f;
+  if (lfoSyncFlip != 0.0f) lfoRestartSign = -lfoRestartSign.load();
+  lfoSyncFlipWasOn = false;
+}

@@ -26,6 +26,29 @@ struct SmoothedSettings {
   float filterVolCur = 1.0f;
 };
 
+// The audio-thread-only fields that the modulation steps work on. The block
+// loop's modulation pass copies them into a local for each chunk and stores
+// them back after it: in the engine's own fields every store to an output
+// buffer and every call into the editor could alias them, so the compiler
+// would store and reload each one at every sample, while a local whose address
+// never escapes stays in registers. Nothing else reads these fields meanwhile.
+// The shared fields (settings, sweepPos, sweepEnd, the LFO restart sign, the
+// MIDI state, tempoSyncValid) are still read and written in place at every
+// sample. Only the blend, damping and trace parts of `filter` are used here.
+struct ModulationState {
+  TransientDetector detector;
+  LfoOscillator lfo;
+  SweepStage envelope;
+  HostCountdowns clock;
+  FilterVoice filter;
+  SmoothedSettings smoothed;
+  TraceFeed trace;
+};
+
+// What the block loop's modulation pass hands its filter pass for each sample
+// of a chunk (engine/block_processing.cpp).
+struct ChunkFrames;
+
 class SorvoEngine {
  public:
   explicit SorvoEngine(EngineHost& host);
@@ -62,7 +85,23 @@ class SorvoEngine {
   FreqTable freqTable{};
 
  private:
-  float processChannel(int channel, float input);
+  ModulationState loadModulationState() const;
+  void storeModulationState(const ModulationState& state);
+
+  // The modulation pass of the block loop: up to `count` samples, ending early
+  // after a sample that is due a trace point.
+  struct ChunkEnd {
+    int32_t count;
+    bool tracePointDue;
+  };
+  ChunkEnd modulationPass(const float* left, const float* right, int32_t count, float slewStep,
+                          ChunkFrames& frames);
+  // The steps of one sample on the block loop's state, inline in
+  // engine/modulation_step.h. `in` is the mono mix, finite.
+  void modulate(ModulationState& state, float in);
+  bool triggerDue(const ModulationState& state) const;
+  void fireTrigger(ModulationState& state, float in);
+  void restartLfo(ModulationState& state);
 
   EngineHost& host;
 };

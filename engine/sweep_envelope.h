@@ -7,11 +7,9 @@
 #include "engine/engine_settings.h"
 #include "engine/relaxed.h"
 
-struct SweepEnvelope {
-  // Also written by the parameter model (Start=End on jumps the filter; End Freq
-  // retargets a running sweep).
-  Relaxed<float> sweepPos{0.5f};
-  Relaxed<float> sweepEnd{0.9f};
+// The stage state only the audio thread touches, so that the block loop can
+// work on a copy of it (see ModulationState).
+struct SweepStage {
   float sweepStart = 0.1f;
   float attackIncrement = 0.0f;
   float decayIncrement = 0.0f;
@@ -21,13 +19,117 @@ struct SweepEnvelope {
   bool flipPhase = false;
   float holdGate = 0.0f;
   float filterPos = 0.5f;
+};
 
-  // The steps below run on the audio thread.
+struct SweepEnvelope : SweepStage {
+  // Also written by the parameter model (Start=End on jumps the filter; End Freq
+  // retargets a running sweep).
+  Relaxed<float> sweepPos{0.5f};
+  Relaxed<float> sweepEnd{0.9f};
+
+  // The steps below run on the audio thread, on this envelope's stage or on
+  // the block loop's copy of it; inline, as they run inside the block loop.
   // A trigger: latches the stage ends, toggles flipPhase, picks the start and
   // end positions (rnd is the sample-and-hold value, -2..2) and the per-sample
   // moves toward them.
-  void start(const EngineSettings& settings, float rnd);
+  void start(const EngineSettings& settings, float rnd) { start(*this, settings, rnd); }
+  void start(SweepStage& stage, const EngineSettings& settings, float rnd);
   // Once per sample after the trigger decision: attack and hold, decay, or
-  // finished.
-  void advanceStage(const EngineSettings& settings);
+  // finished. Returns the new sweepPos.
+  void advanceStage(const EngineSettings& settings) { advanceStage(*this, settings); }
+  float advanceStage(SweepStage& stage, const EngineSettings& settings);
 };
+
+namespace sweep_detail {
+
+// A random position rnd * depth around the setting, shifted back inside 0..1 by
+// as much as the full spread would stick out (the tests use the setting, so the
+// shift is the same for every draw).
+inline float sampleAndHold(float setting, float depth, float rnd) {
+  float s = setting + rnd * depth;
+  const float belowZero = setting - depth;
+  if (belowZero < 0.0f) s -= belowZero;
+  const float aboveOne = setting + depth - 1.0f;
+  if (aboveOne > 0.0f) s -= aboveOne;
+  return s;
+}
+
+// Moves by step toward target without passing it; the step's sign says which
+// side the target lies on. A NaN position (a NaN setting) lands on the target.
+inline float stepToward(float position, float step, float target) {
+  const float next = position + step;
+  if (step >= 0.0f) return next <= target ? next : target;
+  return next >= target ? next : target;
+}
+
+// Step numbers outside the switch pick their position as "None" does.
+inline bool endFollowsSetting(uint8_t endFlipMode) {
+  return endFlipMode != kFlipAlternate && endFlipMode != kFlipSampleHold;
+}
+
+}  // namespace sweep_detail
+
+inline void SweepEnvelope::start(SweepStage& stage, const EngineSettings& settings, float rnd) {
+  using sweep_detail::sampleAndHold;
+  stage.sweepCount = 0;
+  stage.sweepHoldEnd = settings.holdEnd;
+  stage.sweepDecayEnd = settings.decayEnd;
+
+  const bool wasFlipped = stage.flipPhase;
+  stage.flipPhase = !stage.flipPhase;
+
+  const float startFreq = settings.startFreq;
+  const float endFreq = settings.endFreq;
+  const float depth = settings.lfoDepth;
+
+  float startPos = startFreq;
+  switch (settings.startFlipMode.load()) {
+    case kFlipAlternate:
+      startPos = wasFlipped ? startFreq : endFreq;
+      break;
+    case kFlipSampleHold:
+      startPos = sampleAndHold(startFreq, depth, rnd);
+      break;
+    default:
+      break;
+  }
+
+  float endPos = endFreq;
+  switch (settings.endFlipMode.load()) {
+    case kFlipAlternate:
+      endPos = stage.flipPhase ? startFreq : endFreq;
+      break;
+    case kFlipSampleHold:
+      endPos = sampleAndHold(endFreq, depth, rnd);
+      break;
+    default:
+      break;
+  }
+
+  stage.sweepStart = startPos;
+  sweepEnd = endPos;
+  stage.attackIncrement = (startPos - sweepPos) * settings.attackStep;
+  stage.decayIncrement = (endPos - startPos) * settings.decayStep;
+}
+
+inline float SweepEnvelope::advanceStage(SweepStage& stage, const EngineSettings& settings) {
+  using sweep_detail::stepToward;
+  float next;
+  if (stage.sweepCount <= stage.sweepHoldEnd) {
+    stage.holdGate = 1.0f;
+    next = stepToward(sweepPos, stage.attackIncrement, stage.sweepStart);
+  } else {
+    stage.holdGate = 0.0f;
+    if (stage.sweepCount >= stage.sweepDecayEnd) {
+      // With Start=End and a fixed end, the resting position follows End Freq live.
+      if (settings.startIsEnd && sweep_detail::endFollowsSetting(settings.endFlipMode))
+        next = settings.endFreq;
+      else
+        next = sweepEnd;
+    } else {
+      next = stepToward(sweepPos, stage.decayIncrement, sweepEnd);
+    }
+  }
+  sweepPos = next;
+  return next;
+}

@@ -3,11 +3,12 @@
 // detection, and the smoothed EnvMod level. Audio thread only.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
+#include "engine/editor_messages.h"
+#include "engine/engine_host.h"
 #include "engine/engine_settings.h"
-
-class EngineHost;
 
 struct TransientDetector {
   float peak = 0.0f;
@@ -23,6 +24,66 @@ struct TransientDetector {
   bool detected = false;
   float envModLevel = 0.0f;
 
-  // One detector step for the input sample; sends the trigger meters.
+  // One detector step for the input sample; sends the trigger meters. Inline:
+  // it runs at every sample inside the block loop.
   void process(float in, const EngineSettings& settings, EngineHost& host);
 };
+
+inline void TransientDetector::process(float in, const EngineSettings& settings,
+                                       EngineHost& host) {
+  const float x = std::fabs(in);
+
+  if (x >= peak) {
+    peak = x;
+    follower = x;
+    windowCount = 0;
+    followerStep = 0.0f;
+    newPeak = true;
+  } else {
+    // The meters hear of a rise once it has stopped rising.
+    if (newPeak) [[unlikely]] {
+      riseRatio = (peak - peakRef) / peak;
+      newPeak = false;
+      host.sendToEditor(kMeterSelectivity, riseRatio);
+      host.sendToEditor(kMeterThreshold, follower);
+    }
+    // Unsigned, as the window length is a sample count.
+    if (static_cast<uint32_t>(windowCount) >= static_cast<uint32_t>(settings.holdOffLength.load()))
+        [[unlikely]] {
+      // The follower glides from the old peak to the new one over the next window.
+      followerStep = (peak - windowMax) * settings.detectorDecayRate;
+      peak = windowMax;
+      peakRef = windowMax;
+      windowCount = 0;
+      windowMax = 0.0f;
+      host.sendToEditor(kMeterThreshold, follower);
+    } else {
+      follower -= followerStep;
+      windowCount += 1;
+      if (x > windowMax) windowMax = x;
+    }
+  }
+
+  envModLevel += (follower * settings.envModDepth - envModLevel) * settings.envFollowCoeff;
+  // An input near the float limit with a large EnvMod overflows the product; the
+  // level would then stay infinite or NaN for good.
+  if (!std::isfinite(envModLevel)) [[unlikely]]
+    envModLevel = 0.0f;
+
+  // While armed, armLevel keeps the lowest peak; a peak that rises far enough
+  // above it is a transient.
+  const float lowest = armLevel;
+  if (!armed) {
+    armLevel = peak;
+  } else if (lowest > peak) {
+    armLevel = peak;
+  }
+  const float rise = peak == 0.0f ? 0.0f : (peak - lowest) / peak;
+  if (armed && rise > settings.selectivity) [[unlikely]] {
+    detected = true;
+    armed = false;
+    follower = 0.0f;
+  }
+  // The peak fell at a window end: ready for the next transient.
+  if (rise < 0.0f) armed = true;
+}
