@@ -28,10 +28,6 @@ void AudioDrive::processSignal(HostSession& session, InputGenerator& input, int6
   }
 }
 
-void AudioDrive::clearKept() {
-  for (auto& k : kept) k.clear();
-}
-
 double rms(const std::vector<float>& left, const std::vector<float>& right) {
   double sum = 0.0;
   for (float x : left) sum += static_cast<double>(x) * x;

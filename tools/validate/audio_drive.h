@@ -19,11 +19,10 @@ class AudioDrive {
   // frames in blocks of blockSize (the last one shorter).
   void processSignal(HostSession& session, InputGenerator& input, int64_t frames, int blockSize,
                      OutputScan& scan);
-  // The output of everything processed since the last call, if kept.
+  // From now on the output of every block is kept (keptLeft, keptRight).
   void keepOutput(bool keep) { keeping = keep; }
   std::vector<float>& keptLeft() { return kept[0]; }
   std::vector<float>& keptRight() { return kept[1]; }
-  void clearKept();
 
   const float* left() const { return buffer[0].data(); }
   const float* right() const { return buffer[1].data(); }

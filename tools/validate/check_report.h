@@ -34,7 +34,6 @@ class Check {
   bool require(bool condition, const std::string& detail);
   // Details shown when the check passes.
   void note(const std::string& detail) { noteText = detail; }
-  bool failed() const { return failures > 0; }
   void finish();
 
  private:

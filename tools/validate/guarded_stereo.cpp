@@ -11,7 +11,7 @@ bool isMarker(float x) { return std::bit_cast<uint32_t>(x) == 0x7fc0deadu; }
 
 }  // namespace
 
-GuardedStereo::GuardedStereo(int capacity) : size(capacity) {
+GuardedStereo::GuardedStereo(int capacity) {
   for (int c = 0; c < 2; ++c) {
     data[c].assign(static_cast<std::size_t>(capacity + 2 * kGuard), kMarker);
     channelPointers[c] = channel(c);

@@ -21,11 +21,9 @@ class GuardedStereo {
   bool untouchedFrom(int frames) const;
   // True when no sample of the first frames still holds the marker.
   bool overwritten(int frames) const;
-  int capacity() const { return size; }
 
  private:
   static constexpr int kGuard = 64;
-  int size;
   std::vector<float> data[2];
   float* channelPointers[2];
 };

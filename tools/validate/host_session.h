@@ -52,7 +52,6 @@ class HostSession {
   void close();
 
   const HostCounters& counters() const { return hostCounters; }
-  float hostSampleRate() const { return sampleRate.load(); }
 
  private:
   static VstIntPtr hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index,

@@ -145,6 +145,9 @@ void checkIndependentInstances(CategoryContext& context) {
       break;
   }
   check.require(scanFirst.clean(), scanFirst.firstFault());
+  for (HostSession* s : {&first, &second, &other})
+    check.require(s->counters().foreignEffectCalls.load() == 0,
+                  "an instance called the host with another instance's effect record");
 }
 
 void checkSetUpOrders(CategoryContext& context) {
