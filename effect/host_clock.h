@@ -20,11 +20,10 @@ struct HostCountdowns {
   bool barTick = false;
   bool gridTick = false;
 
-  // Every sample, before the modulation step. Reads the grid interval
-  // (trigSyncBeats) when a grid point passes. Returns whether a bar start or a
-  // grid point passed, after which the host is to be asked again. Inline: it
-  // runs inside the block loop.
-  bool step(const EngineSettings& settings) {
+  // Every sample, before the modulation step; trigSyncBeats is the grid
+  // interval. Returns whether a bar start or a grid point passed, after which
+  // the host is to be asked again. Inline: it runs inside the block loop.
+  bool step(double trigSyncBeats) {
     // Without host time the ticks stay false: no grid triggers, no bar restarts.
     bool passed = false;
     if (barCountdown < 1.0) [[unlikely]] {
@@ -37,7 +36,7 @@ struct HostCountdowns {
     if (gridCountdown < 1.0) [[unlikely]] {
       gridTick = hostSynced;
       passed = true;
-      gridCountdown = samplesPerBeat * settings.trigSyncBeats;
+      gridCountdown = samplesPerBeat * trigSyncBeats;
     }
     gridCountdown -= 1.0;
     return passed;
@@ -52,6 +51,6 @@ struct HostClock : HostCountdowns {
   void fetch(EngineSettings& settings, EngineHost& host);
   // Every sample, before the modulation step (see HostCountdowns::step).
   void countdownStep(const EngineSettings& settings) {
-    if (step(settings)) tempoSyncValid = false;
+    if (step(settings.trigSyncBeats)) tempoSyncValid = false;
   }
 };

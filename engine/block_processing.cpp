@@ -38,11 +38,6 @@ float limitUnit(float value) {
   return value;
 }
 
-// A subnormal sample slows every later stage of the host down; it comes from a
-// subnormal input on the dry path, or a filter tail that decays through the
-// subnormal range before the block end clears the states.
-float flushSubnormal(float sample) { return std::fabs(sample) < FLT_MIN ? 0.0f : sample; }
-
 // The coupled oscillator stays within about 1.6 of unit amplitude for every
 // step the LFO rates produce; far beyond that it is running away (a step of 2
 // radians or more, from an LFO frequency far out of range) and ends in NaN.
@@ -87,25 +82,36 @@ float monoMix(float& left, float& right) {
   return modulation_detail::boundedMono((left + right) * 0.5f);
 }
 
-// The wet sample of one channel through clip indicator, soft clip and dry/wet.
-float channelOutput(FilterVoice& filter, float& clipFlag, int channel, float input,
-                    float filterVolCur, float clipCur, float dryWetCur) {
-  float wet = filter.step(channel, input, filterVolCur);
+// What the filter pass needs of the smoothed settings, per sample or, while
+// none of them moves, for a whole stretch of a chunk.
+struct MixSettings {
+  float damping;
+  float bandGain;
+  float highGain;
+  float lowGain;
+  float filterVolCur;
+  float clipCur;
+  float dryWetCur;
+};
 
-  if (clipFlag == 0.0f && std::fabs(wet) > 1.0f) clipFlag = 1.0f;
-
+// Both channels' outputs from their wet samples: soft clip, dry/wet, and no
+// subnormal output (it comes from a subnormal input on the dry path, or a
+// filter tail decaying through the subnormal range before the block end
+// clears the states, and would slow every later stage of the host down).
+// Lane by lane the scalar rules: the branches become selects between values
+// computed by the same operations.
+StereoSample stereoOutput(StereoSample x, StereoSample wet, const MixSettings& mix) {
+  const float clipCur = mix.clipCur;
   if (clipCur != 0.0f) {
-    if (wet > 1.0f) {
-      wet = 1.0f - kClipCeilingDrop * clipCur;
-    } else if (wet < -1.0f) {
-      wet = -1.0f + kClipCeilingDrop * clipCur;
-    } else {
-      const float wet2 = wet * wet;
-      wet = wet + clipCur * (((wet2 * 0.2f - 0.6666667f) * wet2 + 1.0f) * wet - wet);
-    }
+    const StereoSample wet2 = wet * wet;
+    const StereoSample curve =
+        wet + splat(clipCur) * (((wet2 * 0.2f - 0.6666667f) * wet2 + 1.0f) * wet - wet);
+    const StereoSample ceiling = splat(1.0f - kClipCeilingDrop * clipCur);
+    const StereoSample floor = splat(-1.0f + kClipCeilingDrop * clipCur);
+    wet = wet > 1.0f ? ceiling : (wet < -1.0f ? floor : curve);
   }
-
-  return input + (wet - input) * dryWetCur;
+  const StereoSample out = x + (wet - x) * splat(mix.dryWetCur);
+  return magnitude(out) < FLT_MIN ? splat(0.0f) : out;
 }
 
 }  // namespace
@@ -125,11 +131,16 @@ void SorvoEngine::setSampleRate(float hostRate) {
   settings.slewStep = 88.2f / rate;
   settings.lfoRateScale = 88.2f / rate;
   settings.piOverSampleRate = 3.1415927f / rate;
+  settings.publishChanges();
   clock.tempoSyncValid = false;
 }
 
 ModulationState SorvoEngine::loadModulationState() const {
-  return ModulationState{detector, lfo, envelope, clock, filter, smoothed, trace};
+  // The count before the copy: a change published meanwhile makes the next
+  // sample take the copy again.
+  return ModulationState{detector, lfo,   envelope,
+                         clock,    filter, smoothed,
+                         trace,    settings.changeCount(), SampleSettings::from(settings)};
 }
 
 void SorvoEngine::storeModulationState(const ModulationState& s) {
@@ -155,7 +166,7 @@ void SorvoEngine::storeModulationState(const ModulationState& s) {
 // that is due a trace point, so that the point (which reads the clip indicator
 // that the filter pass sets, and may end the sweep for the next sample) goes
 // out after that sample and before any message of the next.
-constexpr int32_t kChunkFrames = 64;
+constexpr int32_t kChunkFrames = 128;
 
 struct ChunkFrames {
   // The inputs as the filter takes them (non-finite samples as silence).
@@ -164,47 +175,78 @@ struct ChunkFrames {
   // Sine argument, frequency * piOverSampleRate; then the coefficient.
   float argument[kChunkFrames];
   float freqCoeff[kChunkFrames];
-  float damping[kChunkFrames];
-  float bandGain[kChunkFrames];
-  float highGain[kChunkFrames];
-  float lowGain[kChunkFrames];
-  float filterVolCur[kChunkFrames];
-  float clipCur[kChunkFrames];
-  float dryWetCur[kChunkFrames];
+  // The mix settings hold still most of the time: `steady` is in force from the
+  // chunk's first sample up to steadyUntil, `varying` from there on.
+  MixSettings steady;
+  int32_t steadyUntil;
+  MixSettings varying[kChunkFrames];
 };
 
 namespace {
 
+MixSettings mixSettings(const FilterVoice& filter, const SmoothedSettings& m) {
+  return {filter.damping,  filter.bandGain, filter.highGain, filter.lowGain,
+          m.filterVolCur, m.clipCur,        m.dryWetCur};
+}
+
+const MixSettings& mixAt(const ChunkFrames& f, int32_t i) {
+  return i < f.steadyUntil ? f.steady : f.varying[i];
+}
+
 void sinePass(FilterVoice& filter, ChunkFrames& f, int32_t count) {
   FilterVoice v = filter;
   for (int32_t i = 0; i < count; ++i) {
-    v.damping = f.damping[i];
+    v.damping = mixAt(f, i).damping;
     f.freqCoeff[i] = v.stableCoefficient(f.argument[i]);
   }
   filter.sineArgument = v.sineArgument;
   filter.sineCoeff = v.sineCoeff;
 }
 
+void setMix(FilterVoice& v, const MixSettings& mix) {
+  v.damping = mix.damping;
+  v.bandGain = mix.bandGain;
+  v.highGain = mix.highGain;
+  v.lowGain = mix.lowGain;
+}
+
+// largestWet collects, lane by lane, the magnitude the clip indicator looks at
+// (a NaN leaves it as it is, as a NaN never exceeds 1).
+[[gnu::always_inline]] inline void filterFrame(StereoFilterState& state, FilterVoice& v,
+                                               StereoSample& largestWet, const MixSettings& mix,
+                                               const ChunkFrames& f, int32_t i, float* left,
+                                               float* right) {
+  v.freqCoeff = f.freqCoeff[i];
+  const StereoSample x{f.left[i], f.right[i], 0.0f, 0.0f};
+  const StereoSample wet = state.step(x, v, mix.filterVolCur);
+  const StereoSample size = magnitude(wet);
+  largestWet = largestWet < size ? size : largestWet;
+  const StereoSample out = stereoOutput(x, wet, mix);
+  left[i] = out[0];
+  right[i] = out[1];
+}
+
 void filterPass(FilterVoice& filter, float& clipFlag, const ChunkFrames& f, int32_t count,
                 float* left, float* right) {
   FilterVoice v = filter;
-  float clip = clipFlag;
-  for (int32_t i = 0; i < count; ++i) {
-    v.freqCoeff = f.freqCoeff[i];
-    v.damping = f.damping[i];
-    v.bandGain = f.bandGain[i];
-    v.highGain = f.highGain[i];
-    v.lowGain = f.lowGain[i];
-    const float filterVolCur = f.filterVolCur[i];
-    const float clipCur = f.clipCur[i];
-    const float dryWetCur = f.dryWetCur[i];
-    left[i] = flushSubnormal(
-        channelOutput(v, clip, 0, f.left[i], filterVolCur, clipCur, dryWetCur));
-    right[i] = flushSubnormal(
-        channelOutput(v, clip, 1, f.right[i], filterVolCur, clipCur, dryWetCur));
+  StereoFilterState state(filter);
+  StereoSample largestWet = splat(0.0f);
+  const int32_t steadyEnd = std::min(f.steadyUntil, count);
+  // A local copy, which the output stores cannot alias.
+  const MixSettings steady = f.steady;
+  setMix(v, steady);
+  for (int32_t i = 0; i < steadyEnd; ++i)
+    filterFrame(state, v, largestWet, steady, f, i, left, right);
+  for (int32_t i = steadyEnd; i < count; ++i) {
+    const MixSettings& mix = f.varying[i];
+    setMix(v, mix);
+    filterFrame(state, v, largestWet, mix, f, i, left, right);
   }
+  state.storeInto(v);
   filter = v;
-  clipFlag = clip;
+  // The flag is only ever 0.0 or 1.0, and only the trace point after this
+  // chunk reads and clears it.
+  if (clipFlag == 0.0f && (largestWet[0] > 1.0f || largestWet[1] > 1.0f)) clipFlag = 1.0f;
 }
 
 }  // namespace
@@ -242,8 +284,17 @@ SorvoEngine::ChunkEnd SorvoEngine::modulationPass(const float* inLeft, const flo
   ModulationState s = loadModulationState();
   SmoothedSettings& m = s.smoothed;
   ChunkEnd end{count, false};
+  f.steady = mixSettings(s.filter, m);
+  f.steadyUntil = kChunkFrames;
   for (int32_t i = 0; i < count; ++i) {
-    if (s.clock.step(settings)) clock.tempoSyncValid = false;
+    const uint32_t changes = settings.changeCount();
+    if (changes != s.settingsChanges) [[unlikely]] {
+      s.settingsChanges = changes;
+      s.settings = SampleSettings::from(settings);
+    }
+    const SampleSettings& set = s.settings;
+
+    if (s.clock.step(set.trigSyncBeats)) clock.tempoSyncValid = false;
 
     float left = inLeft[i];
     float right = inRight[i];
@@ -251,31 +302,28 @@ SorvoEngine::ChunkEnd SorvoEngine::modulationPass(const float* inLeft, const flo
     f.left[i] = left;
     f.right[i] = right;
 
-    const float q = qTarget(settings, s.envelope.holdGate, s.envelope.filterPos);
+    const float q = qTarget(set, s.envelope.holdGate, s.envelope.filterPos);
     const float position = limitUnit(s.envelope.filterPos + midi.midiFreqOffset);
     const float frequency = frequencyAt(freqTable, position);
 
     slewToward(m.tracePos, position, slewStep);
-    slewToward(m.clipCur, settings.clip, slewStep);
-    slewToward(m.dryWetCur, settings.dryWet, slewStep);
+    const bool clipMoved = slewToward(m.clipCur, set.clip, slewStep);
+    const bool dryWetMoved = slewToward(m.dryWetCur, set.dryWet, slewStep);
     const bool qMoved = slewToward(m.qCur, q, slewStep);
-    const bool lpHpMoved = slewToward(m.lpHpCur, settings.lpHp, slewStep);
-    const bool bpLevelMoved = slewToward(m.bpLevelCur, settings.bpLevel, slewStep);
-    slewToward(m.filterVolCur, settings.filterVol, slewStep);
+    const bool lpHpMoved = slewToward(m.lpHpCur, set.lpHp, slewStep);
+    const bool bpLevelMoved = slewToward(m.bpLevelCur, set.bpLevel, slewStep);
+    const bool filterVolMoved = slewToward(m.filterVolCur, set.filterVol, slewStep);
 
     if (lpHpMoved || bpLevelMoved) s.filter.setBlend(m.lpHpCur, m.bpLevelCur);
     if (qMoved) s.filter.setDamping(m.qCur);
-    f.argument[i] = frequency * settings.piOverSampleRate;
-    f.damping[i] = s.filter.damping;
-    f.bandGain[i] = s.filter.bandGain;
-    f.highGain[i] = s.filter.highGain;
-    f.lowGain[i] = s.filter.lowGain;
-    f.filterVolCur[i] = m.filterVolCur;
-    f.clipCur[i] = m.clipCur;
-    f.dryWetCur[i] = m.dryWetCur;
+    f.argument[i] = frequency * set.piOverSampleRate;
+    if (clipMoved || dryWetMoved || qMoved || lpHpMoved || bpLevelMoved || filterVolMoved) {
+      if (f.steadyUntil == kChunkFrames) f.steadyUntil = i;
+    }
+    if (i >= f.steadyUntil) f.varying[i] = mixSettings(s.filter, m);
 
     s.trace.traceCounter += 1;
-    if (s.trace.traceCounter >= settings.traceInterval) [[unlikely]] {
+    if (s.trace.traceCounter >= set.traceInterval) [[unlikely]] {
       s.trace.traceCounter = 0;
       end = {i + 1, true};
       break;

@@ -4,6 +4,7 @@
 // parameter, read by the audio thread every sample (see relaxed.h).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/relaxed.h"
@@ -121,4 +122,17 @@ struct EngineSettings {
   Relaxed<float> slewStep{88.2f / 44100.0f};
   Relaxed<float> lfoRateScale{0.001f};
   Relaxed<float> piOverSampleRate{3.1415927f / 44100.0f};
+
+  // Every writer of the fields above (and of the engine state the parameters
+  // set: sweepPos, sweepEnd, the LFO restart sign, the MIDI switches and
+  // offsets) calls publishChanges() after its writes. The audio thread keeps a
+  // plain copy of the settings it reads at every sample and takes a new one
+  // whenever the count has moved, so a change still shows from the next sample
+  // on: the release here and the acquire in changeCount() make every write
+  // before a publication visible to the copy taken after seeing it.
+  void publishChanges() { changes.fetch_add(1, std::memory_order_release); }
+  uint32_t changeCount() const { return changes.load(std::memory_order_acquire); }
+
+ private:
+  std::atomic<uint32_t> changes{0};
 };

@@ -10,7 +10,20 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/engine_settings.h"
+#include "engine/sample_settings.h"
+
+// Both channels of one sample, the left in lane 0 and the right in lane 1 (the
+// other lanes hold zeros). Arithmetic on it is the scalar single-precision
+// arithmetic on each lane, with no contraction (-ffp-contract=off), so a lane's
+// result is bit for bit what the scalar steps would give for its channel.
+typedef float StereoSample __attribute__((vector_size(16)));
+typedef int32_t StereoMask __attribute__((vector_size(16)));
+
+inline StereoSample splat(float value) { return StereoSample{value, value, value, value}; }
+
+inline StereoSample magnitude(StereoSample v) {
+  return reinterpret_cast<StereoSample>(reinterpret_cast<StereoMask>(v) & 0x7FFFFFFF);
+}
 
 constexpr int kFreqTableSize = 130;
 using FreqTable = std::array<float, kFreqTableSize>;
@@ -23,7 +36,7 @@ void buildFreqTable(FreqTable& table);
 float frequencyAt(const FreqTable& table, float position);
 
 // Resonance target for this sample from the Dyna-Q mode.
-float qTarget(const EngineSettings& settings, float holdGate, float filterPos);
+float qTarget(const SampleSettings& settings, float holdGate, float filterPos);
 
 struct FilterVoice {
   float band[2] = {0.0f, 0.0f};
@@ -57,8 +70,6 @@ struct FilterVoice {
   // 2 sin(argument), the argument being frequency * piOverSampleRate, brought
   // inside the stable region for the present damping.
   float stableCoefficient(float argument);
-  // One filter step of channel 0 (left) or 1 (right); returns the wet sample.
-  float step(int channel, float x, float filterVolCur);
   // Block-end hygiene: tiny states become 0, and so do states that an input or
   // setting outside every sensible range drove to infinity or NaN.
   void clearTinyStates();
@@ -98,9 +109,9 @@ inline float frequencyAt(const FreqTable& table, float position) {
   return table[index] + (table[index + 1] - table[index]) * fraction;
 }
 
-inline float qTarget(const EngineSettings& s, float holdGate, float filterPos) {
+inline float qTarget(const SampleSettings& s, float holdGate, float filterPos) {
   using filter_detail::limitUnit;
-  switch (s.dynaQMode.load()) {
+  switch (s.dynaQMode) {
     case kDynaQDuringHold:
       return s.dynaQLow + s.dynaQSpan * holdGate;
     case kDynaQDuringDecay:
@@ -143,10 +154,35 @@ inline float FilterVoice::stableCoefficient(float argument) {
   return sineCoeff;
 }
 
-inline float FilterVoice::step(int c, float x, float filterVolCur) {
-  low[c] = low[c] + freqCoeff * band[c];
-  high[c] = x - low[c] - damping * band[c];
-  band[c] = band[c] + freqCoeff * high[c];
-  const float wet = band[c] * bandGain + high[c] * highGain + low[c] * lowGain;
-  return wet * (2.0f * filterVolCur);
-}
+// The two channels' filter states as stereo samples, for the block loop's
+// filter pass: taken from a FilterVoice and put back into it.
+struct StereoFilterState {
+  StereoSample low;
+  StereoSample band;
+  StereoSample high;
+
+  explicit StereoFilterState(const FilterVoice& v)
+      : low{v.low[0], v.low[1], 0.0f, 0.0f},
+        band{v.band[0], v.band[1], 0.0f, 0.0f},
+        high{v.high[0], v.high[1], 0.0f, 0.0f} {}
+
+  void storeInto(FilterVoice& v) const {
+    for (int c = 0; c < 2; ++c) {
+      v.low[c] = low[c];
+      v.band[c] = band[c];
+      v.high[c] = high[c];
+    }
+  }
+
+  // One filter step of both channels with the voice's coefficients; returns
+  // the wet samples.
+  StereoSample step(StereoSample x, const FilterVoice& k, float filterVolCur) {
+    const StereoSample freqCoeff = splat(k.freqCoeff);
+    low = low + freqCoeff * band;
+    high = x - low - splat(k.damping) * band;
+    band = band + freqCoeff * high;
+    const StereoSample wet =
+        band * splat(k.bandGain) + high * splat(k.highGain) + low * splat(k.lowGain);
+    return wet * splat(2.0f * filterVolCur);
+  }
+};

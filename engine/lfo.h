@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine_settings.h"
 #include "engine/relaxed.h"
+#include "engine/sample_settings.h"
 
 // The oscillator and its output stages. Only the audio thread touches these
 // fields, so the block loop works on a copy of them (see ModulationState). The steps
@@ -40,7 +40,7 @@ struct LfoOscillator {
   }
 
   // After the advance: restart blend, fade-in and the position term lfoMod.
-  void updateOutput(const EngineSettings& settings) {
+  void updateOutput(const SampleSettings& settings) {
     lfoBlend = std::min(1.0f, lfoBlend + settings.attackStep);
     lfoOut = lfoOutFrom + (lfoSin - lfoOutFrom) * lfoBlend;
 

@@ -40,16 +40,17 @@ inline float limitUnit(float position) {
 }  // namespace modulation_detail
 
 inline void SorvoEngine::restartLfo(ModulationState& s) {
-  lfo.restart(s.lfo, settings.lfoSyncFlip);
+  lfo.restart(s.lfo, s.settings.lfoSyncFlip);
   s.trace.traceMark = true;
 }
 
 // The first source that asks fires; a MIDI note fires whatever the source.
 inline bool SorvoEngine::triggerDue(const ModulationState& s) const {
-  if (s.lfo.lfoCrossed && settings.trigFromLfo) return true;
-  if (s.clock.gridTick && settings.trigFromHost) return true;
+  const SampleSettings& set = s.settings;
+  if (s.lfo.lfoCrossed && set.trigFromLfo) return true;
+  if (s.clock.gridTick && set.trigFromHost) return true;
   const TransientDetector& d = s.detector;
-  if (d.detected && !d.armed && d.peak >= settings.threshold && settings.trigFromAudio) return true;
+  if (d.detected && !d.armed && d.peak >= set.threshold && set.trigFromAudio) return true;
   return midi.midiTriggerPending;
 }
 
@@ -60,19 +61,19 @@ inline void SorvoEngine::fireTrigger(ModulationState& s, float in) {
   s.detector.detected = false;
   s.trace.traceMark = true;
   // The trace point at the end of this sample marks the sweep's start.
-  s.trace.traceCounter = settings.traceInterval;
+  s.trace.traceCounter = s.settings.traceInterval;
 
   s.lfo.lfoFade = 0.0f;
   // The LFO's value before this sample's advance.
   const float rnd =
-      settings.sampleHoldFromLfo ? s.lfo.lfoSin : modulation_detail::inputNoise(in);
-  envelope.start(s.envelope, settings, rnd);
+      s.settings.sampleHoldFromLfo ? s.lfo.lfoSin : modulation_detail::inputNoise(in);
+  envelope.start(s.envelope, s.settings, rnd);
 
-  if (settings.lfoSyncMode == kLfoSyncTrigger) restartLfo(s);
+  if (s.settings.lfoSyncMode == kLfoSyncTrigger) restartLfo(s);
 }
 
 inline void SorvoEngine::modulate(ModulationState& s, float in) {
-  s.detector.process(in, settings, host);
+  s.detector.process(in, s.settings, host);
   s.lfo.testCrossing();
 
   if (triggerDue(s)) [[unlikely]] {
@@ -82,18 +83,18 @@ inline void SorvoEngine::modulate(ModulationState& s, float in) {
     // block of two billion samples could reach it.
     s.envelope.sweepCount += 1;
   }
-  const float sweepPos = envelope.advanceStage(s.envelope, settings);
+  const float sweepPos = envelope.advanceStage(s.envelope, s.settings);
 
-  s.lfo.advance(settings.lfoIncrement);
+  s.lfo.advance(s.settings.lfoIncrement);
   if (s.clock.barTick) [[unlikely]] {
     s.clock.barTick = false;
-    if (settings.lfoSyncMode == kLfoSyncHostBar) {
+    if (s.settings.lfoSyncMode == kLfoSyncHostBar) {
       restartLfo(s);
       // So that a From LFO trigger source fires on the next sample.
       s.lfo.lfoCrossed = true;
     }
   }
-  s.lfo.updateOutput(settings);
+  s.lfo.updateOutput(s.settings);
 
   s.envelope.filterPos =
       modulation_detail::limitUnit(s.lfo.lfoMod + sweepPos + s.detector.envModLevel);

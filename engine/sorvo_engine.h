@@ -11,6 +11,7 @@
 #include "engine/engine_settings.h"
 #include "engine/filter_voice.h"
 #include "engine/lfo.h"
+#include "engine/sample_settings.h"
 #include "engine/sweep_envelope.h"
 #include "engine/trace_feed.h"
 #include "engine/transient_detector.h"
@@ -43,6 +44,9 @@ struct ModulationState {
   FilterVoice filter;
   SmoothedSettings smoothed;
   TraceFeed trace;
+  // The settings as of settingsChanges (see SampleSettings).
+  uint32_t settingsChanges;
+  SampleSettings settings;
 };
 
 // What the block loop's modulation pass hands its filter pass for each sample

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/engine_settings.h"
 #include "engine/relaxed.h"
+#include "engine/sample_settings.h"
 
 // The stage state only the audio thread touches, so that the block loop can
 // work on a copy of it (see ModulationState).
@@ -27,17 +27,15 @@ struct SweepEnvelope : SweepStage {
   Relaxed<float> sweepPos{0.5f};
   Relaxed<float> sweepEnd{0.9f};
 
-  // The steps below run on the audio thread, on this envelope's stage or on
-  // the block loop's copy of it; inline, as they run inside the block loop.
+  // The steps below run on the audio thread, on the block loop's copy of the
+  // stage (or this envelope's own); inline, as they run inside the block loop.
   // A trigger: latches the stage ends, toggles flipPhase, picks the start and
   // end positions (rnd is the sample-and-hold value, -2..2) and the per-sample
   // moves toward them.
-  void start(const EngineSettings& settings, float rnd) { start(*this, settings, rnd); }
-  void start(SweepStage& stage, const EngineSettings& settings, float rnd);
+  void start(SweepStage& stage, const SampleSettings& settings, float rnd);
   // Once per sample after the trigger decision: attack and hold, decay, or
   // finished. Returns the new sweepPos.
-  void advanceStage(const EngineSettings& settings) { advanceStage(*this, settings); }
-  float advanceStage(SweepStage& stage, const EngineSettings& settings);
+  float advanceStage(SweepStage& stage, const SampleSettings& settings);
 };
 
 namespace sweep_detail {
@@ -69,7 +67,7 @@ inline bool endFollowsSetting(uint8_t endFlipMode) {
 
 }  // namespace sweep_detail
 
-inline void SweepEnvelope::start(SweepStage& stage, const EngineSettings& settings, float rnd) {
+inline void SweepEnvelope::start(SweepStage& stage, const SampleSettings& settings, float rnd) {
   using sweep_detail::sampleAndHold;
   stage.sweepCount = 0;
   stage.sweepHoldEnd = settings.holdEnd;
@@ -83,7 +81,7 @@ inline void SweepEnvelope::start(SweepStage& stage, const EngineSettings& settin
   const float depth = settings.lfoDepth;
 
   float startPos = startFreq;
-  switch (settings.startFlipMode.load()) {
+  switch (settings.startFlipMode) {
     case kFlipAlternate:
       startPos = wasFlipped ? startFreq : endFreq;
       break;
@@ -95,7 +93,7 @@ inline void SweepEnvelope::start(SweepStage& stage, const EngineSettings& settin
   }
 
   float endPos = endFreq;
-  switch (settings.endFlipMode.load()) {
+  switch (settings.endFlipMode) {
     case kFlipAlternate:
       endPos = stage.flipPhase ? startFreq : endFreq;
       break;
@@ -112,7 +110,7 @@ inline void SweepEnvelope::start(SweepStage& stage, const EngineSettings& settin
   stage.decayIncrement = (endPos - startPos) * settings.decayStep;
 }
 
-inline float SweepEnvelope::advanceStage(SweepStage& stage, const EngineSettings& settings) {
+inline float SweepEnvelope::advanceStage(SweepStage& stage, const SampleSettings& settings) {
   using sweep_detail::stepToward;
   float next;
   if (stage.sweepCount <= stage.sweepHoldEnd) {

@@ -8,7 +8,7 @@
 
 #include "engine/editor_messages.h"
 #include "engine/engine_host.h"
-#include "engine/engine_settings.h"
+#include "engine/sample_settings.h"
 
 struct TransientDetector {
   float peak = 0.0f;
@@ -26,10 +26,10 @@ struct TransientDetector {
 
   // One detector step for the input sample; sends the trigger meters. Inline:
   // it runs at every sample inside the block loop.
-  void process(float in, const EngineSettings& settings, EngineHost& host);
+  void process(float in, const SampleSettings& settings, EngineHost& host);
 };
 
-inline void TransientDetector::process(float in, const EngineSettings& settings,
+inline void TransientDetector::process(float in, const SampleSettings& settings,
                                        EngineHost& host) {
   const float x = std::fabs(in);
 
@@ -48,7 +48,7 @@ inline void TransientDetector::process(float in, const EngineSettings& settings,
       host.sendToEditor(kMeterThreshold, follower);
     }
     // Unsigned, as the window length is a sample count.
-    if (static_cast<uint32_t>(windowCount) >= static_cast<uint32_t>(settings.holdOffLength.load()))
+    if (static_cast<uint32_t>(windowCount) >= static_cast<uint32_t>(settings.holdOffLength))
         [[unlikely]] {
       // The follower glides from the old peak to the new one over the next window.
       followerStep = (peak - windowMax) * settings.detectorDecayRate;

@@ -222,4 +222,6 @@ void applyParameter(SorvoEngine& engine, int32_t index, float value,
                     LinkedParameterListener& listener) {
   if (!isParameterIndex(index)) return;
   kHandlers[index](ParameterChange{engine, index, value, listener});
+  // The audio thread's copy of the settings follows from its next sample.
+  engine.settings.publishChanges();
 }
