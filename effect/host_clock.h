@@ -44,7 +44,9 @@ struct HostCountdowns {
 };
 
 struct HostClock : HostCountdowns {
-  Relaxed<bool> tempoSyncValid{false};
+  // Aligned like the countdowns so that it cannot sit in their tail padding,
+  // which the block loop's copy of them reads and writes.
+  alignas(HostCountdowns) Relaxed<bool> tempoSyncValid{false};
 
   // Block start, when tempoSyncValid is false: reads the host's time, realigns
   // the countdowns, sets a tempo-synced LFO rate and sends the tempo display.

@@ -55,8 +55,10 @@ struct LfoOscillator {
 };
 
 struct Lfo : LfoOscillator {
-  // Also written by the LFO Sync Flip parameter.
-  Relaxed<float> lfoRestartSign{1.0f};
+  // Also written by the LFO Sync Flip parameter. Aligned like the oscillator
+  // so that it cannot sit in its tail padding, which the block loop's copy of
+  // the oscillator reads and writes.
+  alignas(LfoOscillator) Relaxed<float> lfoRestartSign{1.0f};
   Relaxed<bool> lfoSyncFlipWasOn{false};
 
   // Audio thread. Back to phase 0 with lfoRestartSign, gliding from the present

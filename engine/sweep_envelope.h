@@ -23,8 +23,10 @@ struct SweepStage {
 
 struct SweepEnvelope : SweepStage {
   // Also written by the parameter model (Start=End on jumps the filter; End Freq
-  // retargets a running sweep).
-  Relaxed<float> sweepPos{0.5f};
+  // retargets a running sweep). Aligned like the stage so that it cannot sit
+  // in its tail padding, which the block loop's copy of the stage reads and
+  // writes.
+  alignas(SweepStage) Relaxed<float> sweepPos{0.5f};
   Relaxed<float> sweepEnd{0.9f};
 
   // The steps below run on the audio thread, on the block loop's copy of the
