@@ -21,8 +21,9 @@ constexpr int kBlockSizes[] = {1, 7, 64, 512, 4096};
 
 struct RateChecks {
   RateChecks(CheckReport& report, float rate, std::size_t programs)
-      : clean(report, textf("clean output within +-%g at %g Hz: %zu programs x 5 block sizes x 7 inputs",
-                            static_cast<double>(kOutputBound), static_cast<double>(rate), programs)),
+      : clean(report, textf("clean output within +-%g at %g Hz: %zu programs x 5 block sizes x %zu inputs",
+                            static_cast<double>(kOutputBound), static_cast<double>(rate), programs,
+                            kAllInputKinds.size())),
         inPlace(report, textf("in place and separate buffers give identical output at %g Hz",
                               static_cast<double>(rate))),
         bounds(report, textf("every output sample replaced, nothing written outside the frames, inputs left alone at %g Hz",

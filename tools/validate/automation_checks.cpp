@@ -32,9 +32,10 @@ struct AutomatedRun {
 };
 
 // Processes `seconds` of a loud signal in random blocks, each cut into random
-// sub-blocks with parameter changes between them.
+// sub-blocks with parameter changes between them (never of `untouched`).
 AutomatedRun processAutomated(CategoryContext& context, HostSession& session, AudioDrive& drive,
-                              float rate, double seconds, bool hostile, OutputScan& scan) {
+                              float rate, double seconds, bool hostile, OutputScan& scan,
+                              VstInt32 untouched = -1) {
   AutomatedRun run;
   InputGenerator input(loudInput(context.random), rate, context.random.next(), 0);
   const auto total = static_cast<int64_t>(rate * seconds);
@@ -54,6 +55,7 @@ AutomatedRun processAutomated(CategoryContext& context, HostSession& session, Au
       const int changes = context.random.between(1, 4);
       for (int c = 0; c < changes; ++c) {
         const VstInt32 index = context.random.between(0, session.numParams() - 1);
+        if (index == untouched) continue;
         const float value = hostile && context.random.chance(0.5) ? hostileValue(context.random)
                                                                   : inRangeValue(context.random);
         session.setParameter(index, value);
@@ -99,7 +101,14 @@ void checkInRangeAutomation(CategoryContext& context, const std::vector<VstInt32
 // After out-of-range values, setting every parameter back to a program's
 // values brings the effect back: clean bounded output, about as loud as a
 // fresh instance on that program (the phases of envelopes and LFOs differ, so
-// only the level is compared).
+// only the level is compared). Both instances get the program's values after
+// the resume (envelope lengths follow the rate in force when a time is set),
+// and both trigger on the input's clear transients and restart their LFO at
+// each trigger: so an envelope started while a time was out of range ends at
+// the next trigger, as any long envelope does, and the LFO phases come
+// together. LFO Sync Flip is left alone here: every setting of it reverses
+// the sign the LFO restarts with, so its history, not damage, would tell the
+// two apart.
 void checkHostileAutomation(CategoryContext& context, const std::vector<VstInt32>& programs) {
   const int cases = context.scaled(2);
   Check survive(context.report, textf("%d runs of automation with -1, 2, 1e30, NaN, infinities and others: no NaN, infinity or subnormal", cases));
@@ -125,22 +134,27 @@ void checkHostileAutomation(CategoryContext& context, const std::vector<VstInt32
     const std::vector<float> values = parameterValues(fresh);
     AudioDrive drive(kMaxBlock);
     OutputScan hostileScan(kNoBound);
-    processAutomated(context, session, drive, rate, kHostileSeconds, true, hostileScan);
+    processAutomated(context, session, drive, rate, kHostileSeconds, true, hostileScan,
+                     kLfoSyncFlipParameter);
     survive.require(hostileScan.clean(), textf("%s: %s", where.c_str(), hostileScan.firstFault().c_str()));
     requireValidNotifications(survive, session, where);
 
-    setParameterValues(session, values);
+    for (HostSession* s : {&session, &fresh}) {
+      setParameterValues(*s, values);
+      if (kTrigSyncParameter < s->numParams()) s->setParameter(kTrigSyncParameter, 0.0f);
+      if (kLfoSyncParameter < s->numParams()) s->setParameter(kLfoSyncParameter, 0.5f);
+    }
     const uint64_t inputSeed = context.random.next();
     double levels[2] = {0.0, 0.0};
     HostSession* sessions[2] = {&session, &fresh};
     for (int s = 0; s < 2; ++s) {
       AudioDrive measure(512);
-      InputGenerator noise(InputKind::kNoise, rate, inputSeed, 0);
+      InputGenerator bursts(InputKind::kRepeatedBursts, rate, inputSeed, 0);
       OutputScan settle(kNoBound);
-      measure.processSignal(*sessions[s], noise, static_cast<int64_t>(rate * kSettleSeconds), 512, settle);
+      measure.processSignal(*sessions[s], bursts, static_cast<int64_t>(rate * kSettleSeconds), 512, settle);
       OutputScan scan;
       measure.keepOutput(true);
-      measure.processSignal(*sessions[s], noise, static_cast<int64_t>(rate * kMeasureSeconds), 512, scan);
+      measure.processSignal(*sessions[s], bursts, static_cast<int64_t>(rate * kMeasureSeconds), 512, scan);
       levels[s] = rms(measure.keptLeft(), measure.keptRight());
       if (s == 0) recover.require(scan.clean(), textf("%s: %s", where.c_str(), scan.firstFault().c_str()));
     }

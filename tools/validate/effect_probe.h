@@ -15,6 +15,7 @@ constexpr VstInt32 kMidiSwitchParameters[] = {27, 28, 29};
 constexpr VstInt32 kTrigSyncParameter = 15;
 constexpr VstInt32 kLfoFreqSourceParameter = 22;
 constexpr VstInt32 kLfoSyncParameter = 23;
+constexpr VstInt32 kLfoSyncFlipParameter = 24;
 
 struct TextRead {
   VstIntPtr answer = 0;

@@ -9,12 +9,14 @@
 // Inputs within +-1 and parameters within 0..1 keep every output sample within
 // this bound. The loudest path is a full-scale square through the filter at
 // its highest resonance: the state-variable filter's damping never falls below
-// 0.05, so its low-pass and band-pass outputs peak at 1/0.05 = 20 times the
+// 0.05, so each of its three outputs peaks at about 1/0.05 = 20 times the
 // input's partial at the cut-off (4/pi for the fundamental of a square), the
-// three mixed outputs are each weighted at most 1, and the filter volume
-// doubles the sum. That product is what a healthy filter can reach in the
-// worst alignment; anything beyond it means a state ran away.
-constexpr float kOutputBound = 64.0f;
+// three are mixed with weights of at most 1, and the filter volume doubles the
+// sum: 2 x 3 x 20 x 4/pi, about 153, in the worst alignment. Automation that
+// moves the cut-off of a ringing filter can pump a little beyond a steady
+// state, hence the margin; a state that runs away passes any bound within a
+// few hundred samples.
+constexpr float kOutputBound = 256.0f;
 constexpr float kNoBound = std::numeric_limits<float>::infinity();
 
 class OutputScan {

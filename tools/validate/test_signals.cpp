@@ -9,6 +9,9 @@ constexpr double kImpulseSeconds = 0.05;
 // Different pitches per channel so that the channels are not copies.
 constexpr double kSquareHz[2] = {110.0, 173.0};
 constexpr float kDcLevel[2] = {1.0f, -1.0f};
+constexpr double kBurstSeconds = 0.25;
+// The burst's level falls by e every 10 ms.
+constexpr double kBurstDecaySeconds = 0.01;
 
 }  // namespace
 
@@ -28,6 +31,8 @@ const char* inputName(InputKind kind) {
       return "subnormal values";
     case InputKind::kBurstThenSilence:
       return "noise burst then silence";
+    case InputKind::kRepeatedBursts:
+      return "repeated bursts";
   }
   return "?";
 }
@@ -68,6 +73,13 @@ float InputGenerator::sample(int channel) {
     }
     case InputKind::kBurstThenSilence:
       return position < totalFrames / 4 ? random.uniform(-1.0f, 1.0f) : 0.0f;
+    case InputKind::kRepeatedBursts: {
+      // One noise value per frame, shared by both channels.
+      if (channel == 0) burstValue = random.uniform(-1.0f, 1.0f);
+      const auto period = static_cast<int64_t>(sampleRate * kBurstSeconds);
+      const double age = period > 0 ? static_cast<double>(position % period) / sampleRate : 0.0;
+      return burstValue * static_cast<float>(std::exp(-age / kBurstDecaySeconds)) * (channel == 0 ? 1.0f : 0.8f);
+    }
   }
   return 0.0f;
 }

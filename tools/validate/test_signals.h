@@ -7,11 +7,23 @@
 
 #include "tools/validate/random_source.h"
 
-enum class InputKind { kNoise, kSilence, kImpulses, kSquare, kDc, kSubnormal, kBurstThenSilence };
+enum class InputKind {
+  kNoise,
+  kSilence,
+  kImpulses,
+  kSquare,
+  kDc,
+  kSubnormal,
+  kBurstThenSilence,
+  // Decaying noise bursts four times a second, alike in both channels: clear
+  // transients that an effect with transient detection triggers on.
+  kRepeatedBursts,
+};
 
-constexpr std::array<InputKind, 7> kAllInputKinds = {
-    InputKind::kNoise, InputKind::kSilence,   InputKind::kImpulses,         InputKind::kSquare,
-    InputKind::kDc,    InputKind::kSubnormal, InputKind::kBurstThenSilence,
+constexpr std::array<InputKind, 8> kAllInputKinds = {
+    InputKind::kNoise,     InputKind::kSilence,          InputKind::kImpulses,
+    InputKind::kSquare,    InputKind::kDc,               InputKind::kSubnormal,
+    InputKind::kBurstThenSilence, InputKind::kRepeatedBursts,
 };
 
 const char* inputName(InputKind kind);
@@ -31,5 +43,6 @@ class InputGenerator {
   double sampleRate;
   int64_t totalFrames;
   int64_t position = 0;
+  float burstValue = 0.0f;
   RandomSource random;
 };
