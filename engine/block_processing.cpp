@@ -15,13 +15,16 @@ constexpr int32_t kSweepFinished = 500000;
 // 0.2 - 0.6666667 in single precision: the soft clip's correction term at 1.
 constexpr float kClipCeilingDrop = 0.46666669845581055f;
 
-// Moves current toward target by at most step. Returns false when current
-// already held the target's exact bits: the rule then leaves it as it is (the
-// difference is 0, or NaN for an infinite or NaN value, which subtracting the
-// step keeps), since step is always positive and current, which only ever
-// copies a target that lies within a step, is never a signalling NaN.
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+// Moves current toward target by at most step; returns whether current may
+// have changed. It cannot when it already holds the target's exact bits: the
+// rule then leaves it as it is (the difference is 0, or NaN for an infinite or
+// NaN value, which subtracting the step keeps), since step is always positive
+// and current, which only ever copies a target that lies within a step, is
+// never a signalling NaN.
 bool slewToward(float& current, float target, float step) {
-  if (std::bit_cast<uint32_t>(current) == std::bit_cast<uint32_t>(target)) return false;
+  if (sameBits(current, target)) return false;
   const float d = target - current;
   if (-step < d && d < step)
     current = target;
@@ -136,8 +139,8 @@ void SorvoEngine::setSampleRate(float hostRate) {
 }
 
 ModulationState SorvoEngine::loadModulationState() const {
-  // The count before the copy: a change published meanwhile makes the next
-  // sample take the copy again.
+  // The count before the copy: a change published meanwhile ends the chunk
+  // before its next sample, and the next chunk takes a new copy.
   return ModulationState{detector, lfo,   envelope,
                          clock,    filter, smoothed,
                          trace,    settings.changeCount(), SampleSettings::from(settings)};
@@ -165,7 +168,8 @@ void SorvoEngine::storeModulationState(const ModulationState& s) {
 // samples of the chunk, which none of them reads. A chunk ends with a sample
 // that is due a trace point, so that the point (which reads the clip indicator
 // that the filter pass sets, and may end the sweep for the next sample) goes
-// out after that sample and before any message of the next.
+// out after that sample and before any message of the next; and before a
+// sample that finds a settings change published (see modulationPass).
 constexpr int32_t kChunkFrames = 128;
 
 struct ChunkFrames {
@@ -279,20 +283,29 @@ void SorvoEngine::processReplacing(float** inputs, float** outputs, int32_t samp
   if (std::fabs(detector.follower) < kTinyFollower) detector.follower = 0.0f;
 }
 
+// The copy of the settings stays the same for a whole chunk: a chunk ends
+// before the first sample that sees a change published. With constant
+// targets, a smoothed setting that sits on its target at the chunk's start
+// stays there (see slewToward), so the mix settings' slews are left out for
+// the chunk when all of them have settled, and so is the resonance's when its
+// target is the plain Filter Q.
 SorvoEngine::ChunkEnd SorvoEngine::modulationPass(const float* inLeft, const float* inRight,
                                                   int32_t count, float slewStep, ChunkFrames& f) {
   ModulationState s = loadModulationState();
   SmoothedSettings& m = s.smoothed;
+  const SampleSettings& set = s.settings;
+  const bool mixSettled = sameBits(m.clipCur, set.clip) && sameBits(m.dryWetCur, set.dryWet) &&
+                          sameBits(m.lpHpCur, set.lpHp) && sameBits(m.bpLevelCur, set.bpLevel) &&
+                          sameBits(m.filterVolCur, set.filterVol);
+  const bool qSettled = qTargetIsFilterQ(set) && sameBits(m.qCur, set.filterQ);
   ChunkEnd end{count, false};
   f.steady = mixSettings(s.filter, m);
   f.steadyUntil = kChunkFrames;
   for (int32_t i = 0; i < count; ++i) {
-    const uint32_t changes = settings.changeCount();
-    if (changes != s.settingsChanges) [[unlikely]] {
-      s.settingsChanges = changes;
-      s.settings = SampleSettings::from(settings);
+    if (i > 0 && settings.changeCount() != s.settingsChanges) [[unlikely]] {
+      end = {i, false};
+      break;
     }
-    const SampleSettings& set = s.settings;
 
     if (s.clock.step(set.trigSyncBeats)) clock.tempoSyncValid = false;
 
@@ -302,24 +315,29 @@ SorvoEngine::ChunkEnd SorvoEngine::modulationPass(const float* inLeft, const flo
     f.left[i] = left;
     f.right[i] = right;
 
-    const float q = qTarget(set, s.envelope.holdGate, s.envelope.filterPos);
     const float position = limitUnit(s.envelope.filterPos + midi.midiFreqOffset);
     const float frequency = frequencyAt(freqTable, position);
 
     slewToward(m.tracePos, position, slewStep);
-    const bool clipMoved = slewToward(m.clipCur, set.clip, slewStep);
-    const bool dryWetMoved = slewToward(m.dryWetCur, set.dryWet, slewStep);
-    const bool qMoved = slewToward(m.qCur, q, slewStep);
-    const bool lpHpMoved = slewToward(m.lpHpCur, set.lpHp, slewStep);
-    const bool bpLevelMoved = slewToward(m.bpLevelCur, set.bpLevel, slewStep);
-    const bool filterVolMoved = slewToward(m.filterVolCur, set.filterVol, slewStep);
+    bool mixMoved = false;
+    bool blendMoved = false;
+    if (!mixSettled) {
+      mixMoved = slewToward(m.clipCur, set.clip, slewStep);
+      mixMoved |= slewToward(m.dryWetCur, set.dryWet, slewStep);
+      blendMoved = slewToward(m.lpHpCur, set.lpHp, slewStep);
+      blendMoved |= slewToward(m.bpLevelCur, set.bpLevel, slewStep);
+      mixMoved |= slewToward(m.filterVolCur, set.filterVol, slewStep);
+    }
+    bool qMoved = false;
+    if (!qSettled) {
+      const float q = qTarget(set, s.envelope.holdGate, s.envelope.filterPos);
+      qMoved = slewToward(m.qCur, q, slewStep);
+    }
 
-    if (lpHpMoved || bpLevelMoved) s.filter.setBlend(m.lpHpCur, m.bpLevelCur);
+    if (blendMoved) s.filter.setBlend(m.lpHpCur, m.bpLevelCur);
     if (qMoved) s.filter.setDamping(m.qCur);
     f.argument[i] = frequency * set.piOverSampleRate;
-    if (clipMoved || dryWetMoved || qMoved || lpHpMoved || bpLevelMoved || filterVolMoved) {
-      if (f.steadyUntil == kChunkFrames) f.steadyUntil = i;
-    }
+    if ((mixMoved || blendMoved || qMoved) && f.steadyUntil == kChunkFrames) f.steadyUntil = i;
     if (i >= f.steadyUntil) f.varying[i] = mixSettings(s.filter, m);
 
     s.trace.traceCounter += 1;

@@ -37,6 +37,10 @@ float frequencyAt(const FreqTable& table, float position);
 
 // Resonance target for this sample from the Dyna-Q mode.
 float qTarget(const SampleSettings& settings, float holdGate, float filterPos);
+// Whether that target is the plain Filter Q whatever the envelope and position
+// do: Dyna-Q off (or a step outside the switch), or a follow mode with an
+// empty sweep span.
+bool qTargetIsFilterQ(const SampleSettings& settings);
 
 struct FilterVoice {
   float band[2] = {0.0f, 0.0f};
@@ -126,6 +130,19 @@ inline float qTarget(const SampleSettings& s, float holdGate, float filterPos) {
     default:
       // Off, and steps outside the switch.
       return s.filterQ;
+  }
+}
+
+inline bool qTargetIsFilterQ(const SampleSettings& s) {
+  switch (s.dynaQMode) {
+    case kDynaQDuringHold:
+    case kDynaQDuringDecay:
+      return false;
+    case kDynaQFollowFreq:
+    case kDynaQFollowFreqInverse:
+      return s.sweepFlat != 0.0f;
+    default:
+      return true;
   }
 }
 

@@ -1,7 +1,7 @@
 // The settings the per-sample steps read, as plain values. The block loop
-// takes a copy at the start of each chunk and again whenever a writer has
-// published a change (EngineSettings::publishChanges), instead of loading each
-// shared field at every sample: a relaxed atomic load is a memory access the
+// takes a copy at the start of each chunk and ends a chunk before the first
+// sample that finds a change published since (EngineSettings::publishChanges),
+// instead of loading each shared field at every sample: a relaxed atomic load is a memory access the
 // compiler may neither keep in a register nor merge, and the per-sample path
 // reads some forty of them.
 #pragma once
