@@ -8,10 +8,13 @@ JOBS ?= $(shell nproc)
 DEBIAN_PACKAGES := cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev \
   libbenchmark-dev libcairo2-dev libx11-dev libsndfile1-dev libsmf-dev xvfb xauth
 
-.PHONY: deps configure build demo test install bench clean
+# The hardening runs (.ci/hardening) also build with clang's libFuzzer.
+HARDENING_PACKAGES := clang libclang-rt-dev
 
-deps:
-	@missing=$$(for p in $(DEBIAN_PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
+.PHONY: deps deps-hardening configure build demo test install bench clean
+
+deps deps-hardening:
+	@missing=$$(for p in $(DEBIAN_PACKAGES) $(if $(filter deps-hardening,$@),$(HARDENING_PACKAGES)); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
