@@ -65,6 +65,24 @@ void clearRunawayLfo(Lfo& lfo) {
   clearIfNotFinite(lfo.lfoMod);
 }
 
+// The position sum's other terms (LFO, EnvMod level) stay within -4.8..4.8,
+// so beyond this range the limited filter position cannot tell the
+// difference. Far beyond it (an End Freq of 1e30 that a finished sweep rests
+// at), the glides after the next triggers would bring the sweep back only by
+// a factor of the attack length per trigger, the filter pinned at an end.
+constexpr float kLowestSweepPos = -8.0f;
+constexpr float kHighestSweepPos = 9.0f;
+
+void limitSweepPosition(SweepEnvelope& envelope) {
+  const float position = envelope.sweepPos;
+  if (!(position >= kLowestSweepPos))
+    envelope.sweepPos = kLowestSweepPos;
+  else if (position > kHighestSweepPos)
+    envelope.sweepPos = kHighestSweepPos;
+}
+
+constexpr int32_t kLongestTraceInterval = 1 << 30;
+
 // Truncation toward zero that saturates instead of overflowing.
 int32_t truncToInt32(double value) {
   if (!(value > -2147483648.0)) return std::numeric_limits<int32_t>::min();
@@ -100,7 +118,10 @@ struct MixSettings {
 // Both channels' outputs from their wet samples: soft clip, dry/wet, and no
 // subnormal output (it comes from a subnormal input on the dry path, or a
 // filter tail decaying through the subnormal range before the block end
-// clears the states, and would slow every later stage of the host down).
+// clears the states, and would slow every later stage of the host down). Nor
+// NaN or infinite output: an input near the float limit overflows the filter,
+// and settings far out of range (with an absurd sample rate, which lets the
+// smoothed settings jump) reach the output at once; the host gets silence.
 // Lane by lane the scalar rules: the branches become selects between values
 // computed by the same operations.
 StereoSample stereoOutput(StereoSample x, StereoSample wet, const MixSettings& mix) {
@@ -114,7 +135,9 @@ StereoSample stereoOutput(StereoSample x, StereoSample wet, const MixSettings& m
     wet = wet > 1.0f ? ceiling : (wet < -1.0f ? floor : curve);
   }
   const StereoSample out = x + (wet - x) * splat(mix.dryWetCur);
-  return magnitude(out) < FLT_MIN ? splat(0.0f) : out;
+  const StereoSample size = magnitude(out);
+  const StereoSample finite = size <= FLT_MAX ? out : splat(0.0f);
+  return size >= FLT_MIN ? finite : splat(0.0f);
 }
 
 }  // namespace
@@ -125,7 +148,9 @@ void SorvoEngine::setSampleRate(float hostRate) {
   const float rate =
       (std::isfinite(hostRate) && hostRate > 0.0f) ? hostRate : settings.currentSampleRate.load();
   settings.currentSampleRate = rate;
-  settings.traceInterval = truncToInt32(static_cast<double>(rate) * 0.01);
+  // Below the int limit, so that the trace counter (set to the interval at a
+  // trigger, then counted up) cannot overflow at an absurd rate.
+  settings.traceInterval = std::min(truncToInt32(static_cast<double>(rate) * 0.01), kLongestTraceInterval);
   const int32_t holdOff = truncToInt32(static_cast<double>(rate) / 80.0);
   settings.holdOffLength = holdOff;
   // Below 80 Hz the window would be empty; it then falls in one sample.
@@ -279,6 +304,7 @@ void SorvoEngine::processReplacing(float** inputs, float** outputs, int32_t samp
 
   filter.clearTinyStates();
   clearRunawayLfo(lfo);
+  limitSweepPosition(envelope);
   if (envelope.sweepCount > kSweepCountLimit) envelope.sweepCount = kSweepFinished;
   if (std::fabs(detector.follower) < kTinyFollower) detector.follower = 0.0f;
 }

@@ -10,6 +10,9 @@
 #include "engine/engine_host.h"
 #include "engine/sample_settings.h"
 
+// The largest magnitude of the EnvMod level (see process).
+inline constexpr float kEnvModLevelLimit = 4.0f;
+
 struct TransientDetector {
   float peak = 0.0f;
   int32_t windowCount = 0;
@@ -69,6 +72,13 @@ inline void TransientDetector::process(float in, const SampleSettings& settings,
   // level would then stay infinite or NaN for good.
   if (!std::isfinite(envModLevel)) [[unlikely]]
     envModLevel = 0.0f;
+  // Beyond this the level pins the filter at an end exactly as the limit does
+  // (the position sum is limited to 0..1 and its other terms stay within
+  // -0.8..1.8); inputs within +-1 with EnvMod in range never reach it. Far
+  // beyond it, from an EnvMod far out of range or a huge input, the level
+  // would take minutes to fall back at the follower's speed.
+  if (envModLevel > kEnvModLevelLimit) envModLevel = kEnvModLevelLimit;
+  if (envModLevel < -kEnvModLevelLimit) envModLevel = -kEnvModLevelLimit;
 
   // While armed, armLevel keeps the lowest peak; a peak that rises far enough
   // above it is a transient.

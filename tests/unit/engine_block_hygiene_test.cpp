@@ -100,4 +100,47 @@ INSTANTIATE_TEST_SUITE_P(
                       LfoPoisonCase{kAttack, 2.0f}, LfoPoisonCase{kAttack, kNaN},
                       LfoPoisonCase{kHold, -1.0f}, LfoPoisonCase{kDecay, -kInf}));
 
+// An EnvMod far out of range drives the level far beyond anything that can
+// move the filter; set back, it must not keep the filter pinned for minutes
+// while such a level decays at the follower's speed.
+TEST(BlockHygiene, EnvModLevelFallsBackSoonAfterAnOutOfRangeEnvMod) {
+  for (float envMod : {1e30f, -1e30f, 1e6f}) {
+    EngineRig rig(48000.0f, 3);
+    std::vector<float> left = burst(11u, 0.8f);
+    std::vector<float> right = left;
+    rig.set(kEnvMod, envMod);
+    for (int b = 0; b < 30; ++b) rig.processBlock(left, right);
+    rig.set(kEnvMod, 0.5f);  // depth 0: the level falls toward 0
+    for (int b = 0; b < 50; ++b) rig.processBlock(left, right);
+    EXPECT_LT(std::fabs(rig.engine.detector.envModLevel), 0.1f) << envMod;
+  }
+}
+
+// An End Freq far out of range leaves a finished sweep resting far outside
+// the filter range; once it is set back, the triggers that follow must bring
+// the sweep home, not glide down from there by a factor of the attack length
+// per trigger.
+TEST(BlockHygiene, SweepPositionComesBackAfterAnOutOfRangeEndFreq) {
+  constexpr int kAttackDecay = 2;
+  constexpr float kRate = 22050.0f;
+  EngineRig rig(kRate, kAttackDecay);
+  // Opposite channels: a mono mix of 0, so nothing triggers meanwhile.
+  std::vector<float> left(6615, 1.0f);
+  std::vector<float> right(6615, -1.0f);
+  rig.set(kEndFreq, 1e30f);
+  rig.processBlock(left, right);
+  for (int32_t i = 0; i < kNumParams; ++i) rig.set(i, fProgramValues[kAttackDecay][i]);
+  // A decaying burst every quarter of a second: a trigger each time.
+  const int period = static_cast<int>(kRate / 4);
+  for (int b = 0; b < 4; ++b) {
+    std::vector<float> l = burst(static_cast<unsigned>(b), 0.5f);
+    l[0] = 1.0f;
+    l.resize(static_cast<std::size_t>(period), 0.0f);
+    std::vector<float> r = l;
+    rig.processBlock(l, r);
+  }
+  EXPECT_LE(rig.engine.envelope.sweepPos.load(), 1.0f);
+  EXPECT_GE(rig.engine.envelope.sweepPos.load(), 0.0f);
+}
+
 }  // namespace
