@@ -3,9 +3,10 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "engine/modulation_step.h"
+#include "engine/sample_counts.h"
+#include "engine/unit_range.h"
 
 namespace {
 
@@ -33,12 +34,6 @@ bool slewToward(float& current, float target, float step) {
   else
     current -= step;
   return true;
-}
-
-float limitUnit(float value) {
-  if (value > 1.0f) return 1.0f;
-  if (value < 0.0f) return 0.0f;
-  return value;
 }
 
 // The coupled oscillator stays within about 1.6 of unit amplitude for every
@@ -82,13 +77,6 @@ void limitSweepPosition(SweepEnvelope& envelope) {
 }
 
 constexpr int32_t kLongestTraceInterval = 1 << 30;
-
-// Truncation toward zero that saturates instead of overflowing.
-int32_t truncToInt32(double value) {
-  if (!(value > -2147483648.0)) return std::numeric_limits<int32_t>::min();
-  if (!(value < 2147483648.0)) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(value);
-}
 
 // The mono mix of a frame. A faulty upstream sample (NaN or infinite) would
 // poison every recursive state; it is taken as silence. The sum of two finite
@@ -150,8 +138,8 @@ void SorvoEngine::setSampleRate(float hostRate) {
   settings.currentSampleRate = rate;
   // Below the int limit, so that the trace counter (set to the interval at a
   // trigger, then counted up) cannot overflow at an absurd rate.
-  settings.traceInterval = std::min(truncToInt32(static_cast<double>(rate) * 0.01), kLongestTraceInterval);
-  const int32_t holdOff = truncToInt32(static_cast<double>(rate) / 80.0);
+  settings.traceInterval = std::min(sampleCountOf(static_cast<double>(rate) * 0.01), kLongestTraceInterval);
+  const int32_t holdOff = sampleCountOf(static_cast<double>(rate) / 80.0);
   settings.holdOffLength = holdOff;
   // Below 80 Hz the window would be empty; it then falls in one sample.
   settings.detectorDecayRate = 1.0f / static_cast<float>(holdOff > 0 ? holdOff : 1);

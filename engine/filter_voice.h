@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/sample_settings.h"
+#include "engine/unit_range.h"
 
 // Both channels of one sample, the left in lane 0 and the right in lane 1 (the
 // other lanes hold zeros). Arithmetic on it is the scalar single-precision
@@ -81,12 +82,6 @@ struct FilterVoice {
 
 namespace filter_detail {
 
-inline float limitUnit(float value) {
-  if (value > 1.0f) return 1.0f;
-  if (value < 0.0f) return 0.0f;
-  return value;
-}
-
 // The recursion is stable exactly while freqCoeff > 0, damping > 0 and
 // freqCoeff^2 + 2 * freqCoeff * damping < 4. At low sample rates the table's top
 // frequencies break the last condition; such a coefficient is brought back to
@@ -114,7 +109,6 @@ inline float frequencyAt(const FreqTable& table, float position) {
 }
 
 inline float qTarget(const SampleSettings& s, float holdGate, float filterPos) {
-  using filter_detail::limitUnit;
   switch (s.dynaQMode) {
     case kDynaQDuringHold:
       return s.dynaQLow + s.dynaQSpan * holdGate;

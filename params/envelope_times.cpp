@@ -3,7 +3,7 @@
 #include "engine/engine_settings.h"
 #include "params/parameter_application.h"
 #include "params/parameter_ids.h"
-#include "params/sample_counts.h"
+#include "engine/sample_counts.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "params/sample_counts.h"
+#include "engine/sample_counts.h"
 #include "params/switch_steps.h"
 
 namespace {
