@@ -188,14 +188,10 @@ void checkOutOfRangeIndices(CategoryContext& context) {
 }  // namespace
 
 void runAutomationChecks(CategoryContext& context) {
-  std::vector<VstInt32> programs;
-  {
-    HostSession scratch(context.library());
-    if (!scratch.created()) {
-      Check(context.report, "an effect to automate").fail("VSTPluginMain gave no effect");
-      return;
-    }
-    programs = distinctPrograms(scratch);
+  const std::vector<VstInt32> programs = distinctProgramsOfFreshEffect(context.library());
+  if (programs.empty()) {
+    Check(context.report, "an effect to automate").fail("VSTPluginMain gave no effect");
+    return;
   }
   checkInRangeAutomation(context, programs);
   checkHostileAutomation(context, programs);

@@ -64,6 +64,11 @@ std::vector<VstInt32> distinctPrograms(HostSession& session) {
   return programs;
 }
 
+std::vector<VstInt32> distinctProgramsOfFreshEffect(const PluginLibrary& library) {
+  HostSession scratch(library);
+  return scratch.created() ? distinctPrograms(scratch) : std::vector<VstInt32>{};
+}
+
 std::string programLabel(HostSession& session, VstInt32 program) {
   const TextRead name = readText(session, effGetProgramNameIndexed, program, -1, kVstProgramNameBytes);
   if (name.withinBound) return textf("program %d \"%s\"", program, name.text.c_str());

@@ -36,6 +36,9 @@ std::string describeText(const TextRead& read, std::size_t bound);
 // Program numbers whose parameter values differ from every earlier program's
 // (the factory programs and one of the identical user programs, for example).
 std::vector<VstInt32> distinctPrograms(HostSession& session);
+// The same, read from a fresh instance of the library's effect; empty when the
+// entry point gives no effect.
+std::vector<VstInt32> distinctProgramsOfFreshEffect(const PluginLibrary& library);
 std::string programLabel(HostSession& session, VstInt32 program);
 
 std::vector<float> parameterValues(HostSession& session);

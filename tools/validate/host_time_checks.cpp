@@ -98,12 +98,8 @@ void runHostTimeChecks(CategoryContext& context) {
   Check check(context.report,
               textf("%d sessions of fuzzed host time with tempo-synced triggers and LFO: clean within +-%g, no slow block",
                     cases, static_cast<double>(kOutputBound)));
-  std::vector<VstInt32> programs;
-  {
-    HostSession scratch(context.library());
-    if (!check.require(scratch.created(), "no effect")) return;
-    programs = distinctPrograms(scratch);
-  }
+  const std::vector<VstInt32> programs = distinctProgramsOfFreshEffect(context.library());
+  if (!check.require(!programs.empty(), "no effect")) return;
   long blocksDone = 0;
   long requests = 0;
   double slowest = 0.0;

@@ -142,12 +142,8 @@ void runMidiChecks(CategoryContext& context) {
   Check check(context.report,
               textf("%d sessions of random MIDI with Midi Trig, Midi Track and Midi Veloc on: clean within +-%g",
                     cases, static_cast<double>(kOutputBound)));
-  std::vector<VstInt32> programs;
-  {
-    HostSession scratch(context.library());
-    if (!check.require(scratch.created(), "no effect")) return;
-    programs = distinctPrograms(scratch);
-  }
+  const std::vector<VstInt32> programs = distinctProgramsOfFreshEffect(context.library());
+  if (!check.require(!programs.empty(), "no effect")) return;
   long events = 0;
   float peak = 0.0f;
   for (int c = 0; c < cases; ++c) {
