@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "effect/host_clock.h"
-#include "effect/midi_input.h"
+#include "engine/host_clock.h"
+#include "engine/midi_input.h"
 #include "engine/engine_host.h"
 #include "engine/engine_settings.h"
 #include "engine/filter_voice.h"

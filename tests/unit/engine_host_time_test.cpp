@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "effect/host_clock.h"
+#include "engine/host_clock.h"
 #include "engine/editor_messages.h"
 #include "tests/unit/engine_rig.h"
 

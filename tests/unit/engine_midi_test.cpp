@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "effect/midi_input.h"
+#include "engine/midi_input.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "effect/host_clock.h"
+#include "engine/host_clock.h"
 
 #include <cmath>
 

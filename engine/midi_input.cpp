@@ -1,4 +1,4 @@
-#include "effect/midi_input.h"
+#include "engine/midi_input.h"
 
 namespace {
 
