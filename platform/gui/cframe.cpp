@@ -65,10 +65,15 @@ void CFrame::redraw() {
     context->setClipRect(size);
     cairo_surface_flush(picture);
     drawnOnce = true;
+    paintCounts.pixelsDrawn += static_cast<uint64_t>(size.width()) * static_cast<uint64_t>(size.height());
+    ++paintCounts.redraws;
   }
   const CRect shown = changed.unite(exposedArea);
   exposedArea = {};
-  if (window && !shown.isEmpty()) window->show(picture, shown);
+  if (window && !shown.isEmpty()) {
+    window->show(picture, shown);
+    paintCounts.pixelsShown += static_cast<uint64_t>(shown.width()) * static_cast<uint64_t>(shown.height());
+  }
 }
 
 void CFrame::mouseDown(CPoint where) {

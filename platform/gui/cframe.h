@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,15 @@ class CFrame {
   // Writes the picture as a PNG file; false on failure.
   bool writePng(const char* path) const;
 
+  // What the frame has painted since it was made: pixels redrawn in the
+  // picture, pixels copied to the window, and the idles that redrew anything.
+  struct PaintCounts {
+    uint64_t pixelsDrawn = 0;
+    uint64_t pixelsShown = 0;
+    uint64_t redraws = 0;
+  };
+  const PaintCounts& getPaintCounts() const { return paintCounts; }
+
  private:
   void redraw();
 
@@ -73,4 +83,5 @@ class CFrame {
   CRect exposedArea;
   bool drawnOnce = false;
   bool idling = false;
+  PaintCounts paintCounts;
 };
