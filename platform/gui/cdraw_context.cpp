@@ -29,9 +29,27 @@ CDrawContext::~CDrawContext() { cairo_destroy(cr); }
 
 void CDrawContext::setClipRect(const CRect& clip) {
   clipRect = clip.intersection(bounds);
+  clipIsRegion = false;
   cairo_reset_clip(cr);
   cairo_rectangle(cr, clipRect.left, clipRect.top, std::max(0, clipRect.width()),
                   std::max(0, clipRect.height()));
+  cairo_clip(cr);
+}
+
+void CDrawContext::setClipRegion(const CRegion& clip) {
+  const int32_t count = clip.rectangleCount();
+  if (count <= 1) {
+    setClipRect(clip.bounds());
+    return;
+  }
+  clipRegion = clip.intersection(bounds);
+  clipRect = clipRegion.bounds();
+  clipIsRegion = true;
+  cairo_reset_clip(cr);
+  for (int32_t i = 0; i < clipRegion.rectangleCount(); ++i) {
+    const CRect r = clipRegion.rectangle(i);
+    cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
+  }
   cairo_clip(cr);
 }
 
@@ -44,6 +62,7 @@ void CDrawContext::drawRect(const CRect& rect) {
 
 void CDrawContext::plot(int32_t x, int32_t y, uint32_t premultiplied, uint8_t alpha) {
   if (!clipRect.pointInside({x, y})) return;
+  if (clipIsRegion && !clipRegion.contains({x, y})) return;
   auto* pixel = reinterpret_cast<uint32_t*>(pixels + y * stride) + x;
   if (alpha == 255) {
     *pixel = premultiplied;

@@ -1,6 +1,6 @@
 // Drawing operations of the GUI toolkit on the frame's picture. Every
-// operation is clipped to the clip rectangle the frame sets for the view
-// being drawn. GUI thread only.
+// operation is clipped to the clip the frame sets for the view being drawn:
+// the view's rectangle, or the part of it the frame redraws. GUI thread only.
 //
 // Pixel rules: a point (x, y) is the pixel whose top-left corner it is; a
 // filled rectangle covers its columns left..right-1 and rows top..bottom-1;
@@ -12,6 +12,7 @@
 
 #include "platform/gui/ccolor.h"
 #include "platform/gui/crect.h"
+#include "platform/gui/cregion.h"
 
 class CDrawContext {
  public:
@@ -23,6 +24,10 @@ class CDrawContext {
   CDrawContext& operator=(const CDrawContext&) = delete;
 
   void setClipRect(const CRect& clip);
+  // Clips to the region's pixels.
+  void setClipRegion(const CRegion& clip);
+  // The smallest rectangle holding the clip.
+  const CRect& getClipRect() const { return clipRect; }
 
   void setFillColor(CColor color) { fillColor = color; }
   void setFrameColor(CColor color) { frameColor = color; }
@@ -48,6 +53,9 @@ class CDrawContext {
   int stride;
   CRect bounds;
   CRect clipRect;
+  // Set when the clip is more than its bounding rectangle.
+  bool clipIsRegion = false;
+  CRegion clipRegion;
   CColor fillColor = kWhiteCColor;
   CColor frameColor = kBlackCColor;
   CPoint pen;

@@ -107,13 +107,16 @@ class X11ChildWindow final : public FrameWindow {
     }
   }
 
-  void show(cairo_surface_t* picture, const CRect& area) override {
+  void show(cairo_surface_t* picture, const CRegion& area) override {
     if (lost) return;
     ErrorTrap trap(display);
     cairo_t* cr = cairo_create(target);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, picture, 0, 0);
-    cairo_rectangle(cr, area.left, area.top, area.width(), area.height());
+    for (int32_t i = 0; i < area.rectangleCount(); ++i) {
+      const CRect r = area.rectangle(i);
+      cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
+    }
     cairo_fill(cr);
     cairo_destroy(cr);
     cairo_surface_flush(target);

@@ -1,0 +1,82 @@
+#include "platform/gui/cregion.h"
+
+namespace {
+
+cairo_rectangle_int_t toCairo(const CRect& r) { return {r.left, r.top, r.width(), r.height()}; }
+
+CRect fromCairo(const cairo_rectangle_int_t& r) {
+  return {r.x, r.y, r.x + r.width, r.y + r.height};
+}
+
+}  // namespace
+
+CRegion::CRegion() : region(cairo_region_create()) {}
+
+CRegion::~CRegion() { cairo_region_destroy(region); }
+
+CRegion::CRegion(const CRegion& other) : region(cairo_region_copy(other.region)) {}
+
+CRegion& CRegion::operator=(const CRegion& other) {
+  if (this != &other) {
+    cairo_region_t* copy = cairo_region_copy(other.region);
+    cairo_region_destroy(region);
+    region = copy;
+  }
+  return *this;
+}
+
+void CRegion::add(const CRect& rect) {
+  if (rect.isEmpty()) return;
+  const cairo_rectangle_int_t r = toCairo(rect);
+  cairo_region_union_rectangle(region, &r);
+}
+
+void CRegion::add(const CRegion& other) { cairo_region_union(region, other.region); }
+
+void CRegion::clear() {
+  const cairo_rectangle_int_t none{0, 0, 0, 0};
+  cairo_region_intersect_rectangle(region, &none);
+}
+
+bool CRegion::isEmpty() const { return cairo_region_is_empty(region); }
+
+bool CRegion::intersects(const CRect& rect) const {
+  if (rect.isEmpty()) return false;
+  const cairo_rectangle_int_t r = toCairo(rect);
+  return cairo_region_contains_rectangle(region, &r) != CAIRO_REGION_OVERLAP_OUT;
+}
+
+bool CRegion::contains(CPoint point) const {
+  return cairo_region_contains_point(region, point.x, point.y);
+}
+
+CRect CRegion::bounds() const {
+  if (isEmpty()) return {};
+  cairo_rectangle_int_t extents;
+  cairo_region_get_extents(region, &extents);
+  return fromCairo(extents);
+}
+
+CRegion CRegion::intersection(const CRect& rect) const {
+  CRegion result(*this);
+  const cairo_rectangle_int_t r = toCairo(rect.isEmpty() ? CRect{} : rect);
+  cairo_region_intersect_rectangle(result.region, &r);
+  return result;
+}
+
+uint64_t CRegion::area() const {
+  uint64_t pixels = 0;
+  for (int32_t i = 0; i < rectangleCount(); ++i) {
+    const CRect r = rectangle(i);
+    pixels += static_cast<uint64_t>(r.width()) * static_cast<uint64_t>(r.height());
+  }
+  return pixels;
+}
+
+int32_t CRegion::rectangleCount() const { return cairo_region_num_rectangles(region); }
+
+CRect CRegion::rectangle(int32_t i) const {
+  cairo_rectangle_int_t r;
+  cairo_region_get_rectangle(region, i, &r);
+  return fromCairo(r);
+}
