@@ -12,8 +12,10 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,11 +39,12 @@ constexpr VstInt32 kBlock = 512;
 constexpr VstInt32 kTranceGroove = 7;
 constexpr double kTempo = 120.0;
 constexpr auto kIdleInterval = std::chrono::milliseconds(16);
-constexpr auto kSettle = std::chrono::seconds(1);
+constexpr auto kSettle = std::chrono::milliseconds(500);
+constexpr double kRoundSeconds = 2.0;
 
-double processCpuSeconds() {
+double cpuSeconds(clockid_t clock) {
   timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  clock_gettime(clock, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
@@ -122,17 +125,30 @@ class AudioThread {
   std::thread thread;
 };
 
+// CPU seconds over spans of the GUI loop.
 struct Span {
-  double processCpu;
-  double serverCpu;  // negative when not measured
-  double seconds;
+  double process = 0.0;
+  double guiThread = 0.0;
+  double server = 0.0;
+  bool serverMeasured = true;
+  double seconds = 0.0;
+
+  Span& operator+=(const Span& other) {
+    process += other.process;
+    guiThread += other.guiThread;
+    server += other.server;
+    serverMeasured = serverMeasured && other.serverMeasured;
+    seconds += other.seconds;
+    return *this;
+  }
 };
 
 // The host's GUI loop for a while: its own events read, the editor idled
 // every 16 ms when open.
 Span runGuiLoop(PluginHost& host, Display* display, bool editorOpen, Clock::duration length,
                 long serverPid) {
-  const double cpuBefore = processCpuSeconds();
+  const double processBefore = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  const double threadBefore = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
   const double serverBefore = otherProcessCpuSeconds(serverPid);
   const auto start = Clock::now();
   auto due = start;
@@ -147,18 +163,34 @@ Span runGuiLoop(PluginHost& host, Display* display, bool editorOpen, Clock::dura
   }
   const std::chrono::duration<double> elapsed = Clock::now() - start;
   const double serverAfter = otherProcessCpuSeconds(serverPid);
-  return {processCpuSeconds() - cpuBefore,
-          serverBefore < 0.0 || serverAfter < 0.0 ? -1.0 : serverAfter - serverBefore,
-          elapsed.count()};
+  Span span;
+  span.process = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
+  span.guiThread = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadBefore;
+  span.serverMeasured = serverBefore >= 0.0 && serverAfter >= 0.0;
+  if (span.serverMeasured) span.server = serverAfter - serverBefore;
+  span.seconds = elapsed.count();
+  return span;
 }
 
-void report(const char* what, const Span& span) {
-  std::printf("%-26s process %7.3f s CPU = %6.2f %% of a core", what, span.processCpu,
-              100.0 * span.processCpu / span.seconds);
-  if (span.serverCpu >= 0.0)
-    std::printf("   X server %6.3f s = %5.2f %%", span.serverCpu,
-                100.0 * span.serverCpu / span.seconds);
-  std::printf("   (%.1f s)\n", span.seconds);
+// Percent of one core; NaN when not measured.
+struct Load {
+  double process;
+  double guiThread;
+  double server;
+};
+
+Load loadOf(const Span& span) {
+  const double toPercent = 100.0 / span.seconds;
+  return {span.process * toPercent, span.guiThread * toPercent,
+          span.serverMeasured ? span.server * toPercent : std::nan("")};
+}
+
+void reportRow(const char* what, const Load& load) {
+  std::printf("%-19s %8.3f %% %11.3f %% ", what, load.process, load.guiThread);
+  if (std::isnan(load.server))
+    std::printf("%11s\n", "-");
+  else
+    std::printf("%9.3f %%\n", load.server);
 }
 
 }  // namespace
@@ -209,31 +241,35 @@ int main(int argc, char** argv) {
   XMapWindow(display, parent);
   XSync(display, False);
 
-  const auto length = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-  std::printf("plug-in %s, %.0f s per span, idle every 16 ms, audio 44100 Hz block 512\n",
-              PluginHost::defaultPluginPath().c_str(), seconds);
-  Span closed{}, open{};
+  // Closed and open alternate in rounds, so that a change in the machine's
+  // other load affects both alike; each span starts after a settling time.
+  const int rounds = std::max(1, static_cast<int>(std::lround(seconds / kRoundSeconds)));
+  const auto length = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(seconds / rounds));
+  std::printf("plug-in %s\n%.0f s each with the editor closed and open, in %d rounds; idle every "
+              "16 ms; audio 44100 Hz, block 512\n",
+              PluginHost::defaultPluginPath().c_str(), seconds, rounds);
+  Span closed, open;
   {
     AudioThread audio(host);
-    runGuiLoop(host, display, false, kSettle, 0);
-    closed = runGuiLoop(host, display, false, length, serverPid);
-    host.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(parent)));
-    runGuiLoop(host, display, true, kSettle, 0);
-    open = runGuiLoop(host, display, true, length, serverPid);
-    host.dispatch(effEditClose);
+    for (int round = 0; round < rounds; ++round) {
+      runGuiLoop(host, display, false, kSettle, 0);
+      closed += runGuiLoop(host, display, false, length, serverPid);
+      host.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(parent)));
+      runGuiLoop(host, display, true, kSettle, 0);
+      open += runGuiLoop(host, display, true, length, serverPid);
+      host.dispatch(effEditClose);
+    }
   }
-  report("editor closed:", closed);
-  report("editor open:", open);
-  // Per second of each span, as the two spans differ by a few milliseconds.
-  const auto perSecond = [](double cpu, const Span& span) { return cpu / span.seconds; };
-  const bool serverMeasured = open.serverCpu >= 0.0 && closed.serverCpu >= 0.0;
-  const Span difference{
-      (perSecond(open.processCpu, open) - perSecond(closed.processCpu, closed)) * seconds,
-      serverMeasured
-          ? (perSecond(open.serverCpu, open) - perSecond(closed.serverCpu, closed)) * seconds
-          : -1.0,
-      seconds};
-  report("open minus closed:", difference);
+  const Load whenClosed = loadOf(closed);
+  const Load whenOpen = loadOf(open);
+  std::printf("%-19s %10s %13s %11s   (percent of one core)\n", "", "process", "GUI thread",
+              "X server");
+  reportRow("editor closed", whenClosed);
+  reportRow("editor open", whenOpen);
+  reportRow("open minus closed",
+            {whenOpen.process - whenClosed.process, whenOpen.guiThread - whenClosed.guiThread,
+             whenOpen.server - whenClosed.server});
 
   XDestroyWindow(display, parent);
   XCloseDisplay(display);

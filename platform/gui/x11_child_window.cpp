@@ -14,10 +14,13 @@ namespace {
 
 // Xlib reports protocol errors to one process-wide handler whose default
 // exits the process, and a host may destroy its window (and so ours) before it
-// closes the editor. Every stretch of our own requests therefore runs inside a
-// trap: errors on our connection are recorded instead, errors on any other
-// connection go on to the handler that was installed before, and the closing
-// round trip makes all errors of the stretch arrive while the trap is set.
+// closes the editor. Every call on our connection therefore runs inside a
+// trap: errors on our connection are recorded instead, and errors on any other
+// connection go on to the handler that was installed before. An error reaches
+// a handler only when Xlib reads the connection, and only our own calls read
+// ours, so every error of ours arrives inside some trap: at the latest in the
+// next idle's event reading. Showing the picture thus needs no round trip;
+// making and destroying the window end with one, which settle makes.
 thread_local Display* trappedDisplay = nullptr;
 thread_local bool errorTrapped = false;
 thread_local XErrorHandler handlerBefore = nullptr;
@@ -38,16 +41,19 @@ class ErrorTrap {
     handlerBefore = XSetErrorHandler(recordError);
   }
   ~ErrorTrap() {
-    XSync(display, False);
     XSetErrorHandler(handlerBefore);
     trappedDisplay = nullptr;
   }
   ErrorTrap(const ErrorTrap&) = delete;
   ErrorTrap& operator=(const ErrorTrap&) = delete;
 
-  // Whether a request so far failed; XSync first to have every reply in.
-  bool failed() {
-    XSync(display, False);
+  // Whether an error arrived while the trap was set, from this stretch's
+  // requests or from earlier ones.
+  bool failed() const { return errorTrapped; }
+  // Has every request made so far answered (a round trip, unless the server
+  // has already processed the last one), then tells whether any failed.
+  bool settle() {
+    if (XNextRequest(display) - 1 != XLastKnownRequestProcessed(display)) XSync(display, False);
     return errorTrapped;
   }
 
@@ -72,12 +78,14 @@ class X11ChildWindow final : public FrameWindow {
       cairo_device_finish(device);
       cairo_device_destroy(device);
       if (!lost) XDestroyWindow(display, window);
+      trap.settle();
     }
     XCloseDisplay(display);
   }
 
   void dispatchEvents(CFrame& frame) override {
     ErrorTrap trap(display);
+    // Also where the errors of the last pictures shown arrive.
     while (XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
@@ -105,6 +113,8 @@ class X11ChildWindow final : public FrameWindow {
           break;
       }
     }
+    // The window went away under us (the host destroyed its parent first).
+    if (trap.failed()) lost = true;
   }
 
   void show(cairo_surface_t* picture, const CRegion& area) override {
@@ -120,7 +130,7 @@ class X11ChildWindow final : public FrameWindow {
     cairo_fill(cr);
     cairo_destroy(cr);
     cairo_surface_flush(target);
-    // The window went away under us (the host destroyed its parent first).
+    XFlush(display);
     if (trap.failed()) lost = true;
   }
 
@@ -147,7 +157,7 @@ std::unique_ptr<FrameWindow> createX11ChildWindow(void* parentHandle, int32_t wi
     ErrorTrap trap(display);
     // The child takes the parent's depth and visual (CopyFromParent), which
     // the cairo surface must know.
-    failed = XGetWindowAttributes(display, parent, &parentAttributes) == 0 || trap.failed();
+    failed = XGetWindowAttributes(display, parent, &parentAttributes) == 0 || trap.settle();
     if (!failed) {
       XSetWindowAttributes attributes{};
       attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
@@ -159,7 +169,7 @@ std::unique_ptr<FrameWindow> createX11ChildWindow(void* parentHandle, int32_t wi
       XMapWindow(display, child);
       // The round trip also makes the window exist for the host before the
       // editor's open returns.
-      failed = trap.failed();
+      failed = trap.settle();
     }
   }
   if (failed) {
