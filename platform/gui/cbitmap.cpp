@@ -130,13 +130,5 @@ cairo_surface_t* CBitmap::getSurface() const {
 void CBitmap::draw(CDrawContext* context, const CRect& destination, CPoint source) const {
   cairo_surface_t* picture = getSurface();
   if (picture == nullptr || context == nullptr || destination.isEmpty()) return;
-  cairo_t* cr = context->getCairo();
-  cairo_save(cr);
-  cairo_rectangle(cr, destination.left, destination.top, destination.width(),
-                  destination.height());
-  cairo_clip(cr);
-  cairo_set_source_surface(cr, picture, destination.left - source.x, destination.top - source.y);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-  cairo_paint(cr);
-  cairo_restore(cr);
+  context->drawImage(picture, destination, source);
 }

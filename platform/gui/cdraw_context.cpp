@@ -1,8 +1,26 @@
 #include "platform/gui/cdraw_context.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
+
+// Source over on premultiplied pixels, channel by channel, with the same
+// rounding as the image compositor cairo uses (pixman), so that a picture
+// drawn here equals one cairo would paint.
+uint32_t over(uint32_t source, uint32_t destination) {
+  const uint32_t alpha = source >> 24;
+  if (alpha == 255) return source;
+  if (alpha == 0) return destination;
+  const uint32_t keep = 255u - alpha;
+  uint32_t result = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t t = ((destination >> shift) & 0xffu) * keep + 0x80u;
+    const uint32_t kept = (t + (t >> 8)) >> 8;
+    result |= std::min(255u, ((source >> shift) & 0xffu) + kept) << shift;
+  }
+  return result;
+}
 
 uint32_t premultiply(CColor c) {
   const auto scale = [&](uint8_t channel) { return (uint32_t{channel} * c.alpha + 127) / 255; };
@@ -30,34 +48,101 @@ CDrawContext::~CDrawContext() { cairo_destroy(cr); }
 void CDrawContext::setClipRect(const CRect& clip) {
   clipRect = clip.intersection(bounds);
   clipIsRegion = false;
-  cairo_reset_clip(cr);
-  cairo_rectangle(cr, clipRect.left, clipRect.top, std::max(0, clipRect.width()),
-                  std::max(0, clipRect.height()));
-  cairo_clip(cr);
+  cairoClipStale = true;
 }
 
 void CDrawContext::setClipRegion(const CRegion& clip) {
-  const int32_t count = clip.rectangleCount();
-  if (count <= 1) {
+  if (clip.rectangleCount() <= 1) {
     setClipRect(clip.bounds());
     return;
   }
   clipRegion = clip.intersection(bounds);
   clipRect = clipRegion.bounds();
   clipIsRegion = true;
+  cairoClipStale = true;
+}
+
+cairo_t* CDrawContext::getCairo() {
+  if (!cairoClipStale) return cr;
+  cairoClipStale = false;
   cairo_reset_clip(cr);
-  for (int32_t i = 0; i < clipRegion.rectangleCount(); ++i) {
-    const CRect r = clipRegion.rectangle(i);
-    cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
+  if (clipIsRegion) {
+    for (int32_t i = 0; i < clipRegion.rectangleCount(); ++i) {
+      const CRect r = clipRegion.rectangle(i);
+      cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
+    }
+  } else {
+    cairo_rectangle(cr, clipRect.left, clipRect.top, std::max(0, clipRect.width()),
+                    std::max(0, clipRect.height()));
   }
   cairo_clip(cr);
+  return cr;
+}
+
+template <typename Fill>
+void CDrawContext::forEachClipped(const CRect& area, Fill&& fill) {
+  const CRect inClip = area.intersection(clipRect);
+  if (inClip.isEmpty()) return;
+  cairo_surface_flush(picture);
+  if (clipIsRegion) {
+    for (int32_t i = 0; i < clipRegion.rectangleCount(); ++i) {
+      const CRect part = clipRegion.rectangle(i).intersection(inClip);
+      if (!part.isEmpty()) fill(part);
+    }
+  } else {
+    fill(inClip);
+  }
+  cairo_surface_mark_dirty(picture);
 }
 
 void CDrawContext::drawRect(const CRect& rect) {
   if (rect.isEmpty()) return;
-  setSource(cr, fillColor);
-  cairo_rectangle(cr, rect.left, rect.top, rect.width(), rect.height());
-  cairo_fill(cr);
+  if (fillColor.alpha != 255) {
+    cairo_t* c = getCairo();
+    setSource(c, fillColor);
+    cairo_rectangle(c, rect.left, rect.top, rect.width(), rect.height());
+    cairo_fill(c);
+    return;
+  }
+  const uint32_t colour = premultiply(fillColor);
+  forEachClipped(rect, [&](const CRect& part) {
+    for (int32_t y = part.top; y < part.bottom; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(pixels + y * stride);
+      std::fill(row + part.left, row + part.right, colour);
+    }
+  });
+}
+
+void CDrawContext::drawImage(cairo_surface_t* image, const CRect& destination, CPoint source) {
+  if (cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32) {
+    paintImage(image, destination, source);
+    return;
+  }
+  const CRect placed{destination.left - source.x, destination.top - source.y,
+                     destination.left - source.x + cairo_image_surface_get_width(image),
+                     destination.top - source.y + cairo_image_surface_get_height(image)};
+  cairo_surface_flush(image);
+  const unsigned char* from = cairo_image_surface_get_data(image);
+  const int fromStride = cairo_image_surface_get_stride(image);
+  forEachClipped(destination.intersection(placed), [&](const CRect& part) {
+    for (int32_t y = part.top; y < part.bottom; ++y) {
+      const auto* in =
+          reinterpret_cast<const uint32_t*>(from + (y - placed.top) * fromStride) - placed.left;
+      auto* out = reinterpret_cast<uint32_t*>(pixels + y * stride);
+      for (int32_t x = part.left; x < part.right; ++x) out[x] = over(in[x], out[x]);
+    }
+  });
+}
+
+void CDrawContext::paintImage(cairo_surface_t* image, const CRect& destination, CPoint source) {
+  cairo_t* c = getCairo();
+  cairo_save(c);
+  cairo_rectangle(c, destination.left, destination.top, destination.width(), destination.height());
+  cairo_clip(c);
+  cairo_set_source_surface(c, image, destination.left - source.x, destination.top - source.y);
+  cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_NEAREST);
+  cairo_paint(c);
+  cairo_restore(c);
 }
 
 void CDrawContext::plot(int32_t x, int32_t y, uint32_t premultiplied, uint8_t alpha) {

@@ -34,6 +34,10 @@ class CDrawContext {
 
   // Fills the rectangle with the fill colour.
   void drawRect(const CRect& rect);
+  // Draws the part of the image that starts at source into destination,
+  // source over, unscaled. Premultiplied ARGB32 images (bitmaps) are
+  // composited here, others by cairo.
+  void drawImage(cairo_surface_t* image, const CRect& destination, CPoint source);
   // Moves the pen without drawing.
   void moveTo(CPoint where) { pen = where; }
   // Draws a line in the frame colour from the pen to the point, which becomes
@@ -41,11 +45,16 @@ class CDrawContext {
   void lineTo(CPoint where);
   void drawPoint(CPoint where, CColor color);
 
-  // For bitmaps and text; the clip is already applied.
-  cairo_t* getCairo() { return cr; }
+  // For text and other drawing of cairo's; the clip is applied to it.
+  cairo_t* getCairo();
 
  private:
   void plot(int32_t x, int32_t y, uint32_t premultiplied, uint8_t alpha);
+  void paintImage(cairo_surface_t* image, const CRect& destination, CPoint source);
+  // Calls fill with each part of the area inside the clip, the picture ready
+  // to be written directly.
+  template <typename Fill>
+  void forEachClipped(const CRect& area, Fill&& fill);
 
   cairo_surface_t* picture;
   cairo_t* cr;
@@ -56,6 +65,8 @@ class CDrawContext {
   // Set when the clip is more than its bounding rectangle.
   bool clipIsRegion = false;
   CRegion clipRegion;
+  // Whether cairo's clip still has to be made the same as ours.
+  bool cairoClipStale = true;
   CColor fillColor = kWhiteCColor;
   CColor frameColor = kBlackCColor;
   CPoint pen;

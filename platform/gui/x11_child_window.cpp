@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <cairo-xlib.h>
 
+#include <bit>
 #include <cstdint>
 
 #include "platform/gui/cframe.h"
@@ -61,22 +62,47 @@ class ErrorTrap {
   Display* display;
 };
 
+// Whether the window takes the picture's pixels as they are: 32-bit words
+// 0x00RRGGBB in the machine's byte order, which a true-colour visual of depth
+// 24 or 32 with 8-bit red, green and blue at those places stores in 32 bits.
+// Then XPutImage sends the picture's rows straight from its memory; any other
+// visual goes through cairo, which converts.
+bool takesPicturePixels(Display* display, const Visual* visual, int depth) {
+  if (visual->c_class != TrueColor || (depth != 24 && depth != 32)) return false;
+  if (visual->red_mask != 0xff0000 || visual->green_mask != 0xff00 || visual->blue_mask != 0xff)
+    return false;
+  int count = 0;
+  XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+  bool wordPerPixel = false;
+  for (int i = 0; i < count; ++i)
+    if (formats[i].depth == depth) wordPerPixel = formats[i].bits_per_pixel == 32;
+  if (formats) XFree(formats);
+  return wordPerPixel;
+}
+
 class X11ChildWindow final : public FrameWindow {
  public:
-  X11ChildWindow(Display* connection, Window child, Visual* visual, int32_t width, int32_t height)
-      : display(connection),
-        window(child),
-        target(cairo_xlib_surface_create(connection, child, visual, width, height)) {}
+  X11ChildWindow(Display* connection, Window child, Visual* visual, int windowDepth,
+                 int32_t width, int32_t height)
+      : display(connection), window(child), depth(windowDepth) {
+    if (takesPicturePixels(connection, visual, windowDepth))
+      gc = XCreateGC(connection, child, 0, nullptr);
+    else
+      target = cairo_xlib_surface_create(connection, child, visual, width, height);
+  }
 
   ~X11ChildWindow() override {
     {
       ErrorTrap trap(display);
-      // cairo keeps per-display state until its device is finished; finishing
-      // it before the connection closes releases that state.
-      cairo_device_t* device = cairo_device_reference(cairo_surface_get_device(target));
-      cairo_surface_destroy(target);
-      cairo_device_finish(device);
-      cairo_device_destroy(device);
+      if (target) {
+        // cairo keeps per-display state until its device is finished;
+        // finishing it before the connection closes releases that state.
+        cairo_device_t* device = cairo_device_reference(cairo_surface_get_device(target));
+        cairo_surface_destroy(target);
+        cairo_device_finish(device);
+        cairo_device_destroy(device);
+      }
+      if (gc) XFreeGC(display, gc);
       if (!lost) XDestroyWindow(display, window);
       trap.settle();
     }
@@ -120,6 +146,41 @@ class X11ChildWindow final : public FrameWindow {
   void show(cairo_surface_t* picture, const CRegion& area) override {
     if (lost) return;
     ErrorTrap trap(display);
+    if (gc)
+      putImage(picture, area);
+    else
+      paintWithCairo(picture, area);
+    XFlush(display);
+    if (trap.failed()) lost = true;
+  }
+
+ private:
+  void putImage(cairo_surface_t* picture, const CRegion& area) {
+    cairo_surface_flush(picture);
+    XImage image{};
+    image.width = cairo_image_surface_get_width(picture);
+    image.height = cairo_image_surface_get_height(picture);
+    image.format = ZPixmap;
+    image.data = reinterpret_cast<char*>(cairo_image_surface_get_data(picture));
+    image.byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = image.byte_order;
+    image.bitmap_pad = 32;
+    image.depth = depth;
+    image.bytes_per_line = cairo_image_surface_get_stride(picture);
+    image.bits_per_pixel = 32;
+    image.red_mask = 0xff0000;
+    image.green_mask = 0xff00;
+    image.blue_mask = 0xff;
+    if (XInitImage(&image) == 0) return;
+    for (int32_t i = 0; i < area.rectangleCount(); ++i) {
+      const CRect r = area.rectangle(i);
+      XPutImage(display, window, gc, &image, r.left, r.top, r.left, r.top,
+                static_cast<unsigned>(r.width()), static_cast<unsigned>(r.height()));
+    }
+  }
+
+  void paintWithCairo(cairo_surface_t* picture, const CRegion& area) {
     cairo_t* cr = cairo_create(target);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, picture, 0, 0);
@@ -130,14 +191,14 @@ class X11ChildWindow final : public FrameWindow {
     cairo_fill(cr);
     cairo_destroy(cr);
     cairo_surface_flush(target);
-    XFlush(display);
-    if (trap.failed()) lost = true;
   }
 
- private:
   Display* display;
   Window window;
-  cairo_surface_t* target;
+  int depth;
+  // One of the two ways to the screen.
+  GC gc = nullptr;
+  cairo_surface_t* target = nullptr;
   bool lost = false;
 };
 
@@ -176,5 +237,6 @@ std::unique_ptr<FrameWindow> createX11ChildWindow(void* parentHandle, int32_t wi
     XCloseDisplay(display);
     return nullptr;
   }
-  return std::make_unique<X11ChildWindow>(display, child, parentAttributes.visual, width, height);
+  return std::make_unique<X11ChildWindow>(display, child, parentAttributes.visual,
+                                          parentAttributes.depth, width, height);
 }
