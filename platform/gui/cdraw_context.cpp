@@ -51,12 +51,24 @@ void CDrawContext::setClipRect(const CRect& clip) {
   cairoClipStale = true;
 }
 
-void CDrawContext::setClipRegion(const CRegion& clip) {
-  if (clip.rectangleCount() <= 1) {
-    setClipRect(clip.bounds());
+void CDrawContext::setClipRegion(const CRegion& clip, const CRect& within) {
+  // Mostly the rectangle meets one part of the region: a rectangle clip.
+  const CRect area = within.intersection(bounds);
+  CRect only;
+  int32_t parts = 0;
+  for (int32_t i = 0; i < clip.rectangleCount() && parts < 2; ++i) {
+    const CRect part = clip.rectangle(i).intersection(area);
+    if (part.isEmpty()) continue;
+    only = part;
+    ++parts;
+  }
+  if (parts <= 1) {
+    setClipRect(only);
     return;
   }
-  clipRegion = clip.intersection(bounds);
+  clipRegion.clear();
+  clipRegion.add(clip);
+  clipRegion.intersect(area);
   clipRect = clipRegion.bounds();
   clipIsRegion = true;
   cairoClipStale = true;

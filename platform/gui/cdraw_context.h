@@ -24,8 +24,8 @@ class CDrawContext {
   CDrawContext& operator=(const CDrawContext&) = delete;
 
   void setClipRect(const CRect& clip);
-  // Clips to the region's pixels.
-  void setClipRegion(const CRegion& clip);
+  // Clips to the region's pixels inside the rectangle.
+  void setClipRegion(const CRegion& clip, const CRect& within);
   // The smallest rectangle holding the clip.
   const CRect& getClipRect() const { return clipRect; }
 

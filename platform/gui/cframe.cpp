@@ -54,39 +54,40 @@ void CFrame::invalidRect(const CRect& area) { invalidArea.add(area.intersection(
 // is drawn at most once per redraw, as meters advance at each draw; a dirty
 // view whose pixels do not change is drawn with nothing to clip to.
 void CFrame::redraw() {
-  CRegion changed = invalidArea;
+  redrawArea.swap(invalidArea);
   invalidArea.clear();
   bool anyDirty = false;
   for (const CControl* view : views) {
     if (!view->isDirty()) continue;
     anyDirty = true;
-    changed.add(view->getDirtyArea().intersection(view->getViewSize()).intersection(size));
+    redrawArea.add(view->getDirtyArea().intersection(view->getViewSize()).intersection(size));
   }
-  if (anyDirty || !changed.isEmpty()) {
-    if (!changed.isEmpty()) {
-      context->setClipRegion(changed);
+  if (anyDirty || !redrawArea.isEmpty()) {
+    if (!redrawArea.isEmpty()) {
+      context->setClipRegion(redrawArea, size);
       context->setFillColor(kBlackCColor);
       context->drawRect(size);
       if (background) background->draw(context.get(), size);
     }
     for (CControl* view : views) {
       const CRect& rect = view->getViewSize();
-      if (!view->isDirty() && !changed.intersects(rect)) continue;
-      context->setClipRegion(changed.intersection(rect));
+      if (!view->isDirty() && !redrawArea.intersects(rect)) continue;
+      context->setClipRegion(redrawArea, rect);
       view->draw(context.get());
     }
     context->setClipRect(size);
     cairo_surface_flush(picture);
-    const uint64_t pixels = changed.area();
+    const uint64_t pixels = redrawArea.area();
     paintCounts.pixelsDrawn += pixels;
     if (pixels > 0) ++paintCounts.redraws;
   }
-  changed.add(exposedArea);
+  redrawArea.add(exposedArea);
   exposedArea.clear();
-  if (window && !changed.isEmpty()) {
-    window->show(picture, changed);
-    paintCounts.pixelsShown += changed.area();
+  if (window && !redrawArea.isEmpty()) {
+    window->show(picture, redrawArea);
+    paintCounts.pixelsShown += redrawArea.area();
   }
+  redrawArea.clear();
 }
 
 void CFrame::mouseDown(CPoint where) {

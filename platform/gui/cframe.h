@@ -88,6 +88,8 @@ class CFrame {
   CControl* mouseView = nullptr;
   CRegion invalidArea;
   CRegion exposedArea;
+  // What the redraw in progress draws and shows.
+  CRegion redrawArea;
   bool idling = false;
   PaintCounts paintCounts;
 };

@@ -33,10 +33,7 @@ void CRegion::add(const CRect& rect) {
 
 void CRegion::add(const CRegion& other) { cairo_region_union(region, other.region); }
 
-void CRegion::clear() {
-  const cairo_rectangle_int_t none{0, 0, 0, 0};
-  cairo_region_intersect_rectangle(region, &none);
-}
+void CRegion::clear() { intersect({}); }
 
 bool CRegion::isEmpty() const { return cairo_region_is_empty(region); }
 
@@ -59,9 +56,13 @@ CRect CRegion::bounds() const {
 
 CRegion CRegion::intersection(const CRect& rect) const {
   CRegion result(*this);
-  const cairo_rectangle_int_t r = toCairo(rect.isEmpty() ? CRect{} : rect);
-  cairo_region_intersect_rectangle(result.region, &r);
+  result.intersect(rect);
   return result;
+}
+
+void CRegion::intersect(const CRect& rect) {
+  const cairo_rectangle_int_t r = toCairo(rect.isEmpty() ? CRect{} : rect);
+  cairo_region_intersect_rectangle(region, &r);
 }
 
 uint64_t CRegion::area() const {

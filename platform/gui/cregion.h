@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <utility>
 
 #include "platform/gui/crect.h"
 
@@ -14,6 +15,7 @@ class CRegion {
   ~CRegion();
   CRegion(const CRegion& other);
   CRegion& operator=(const CRegion& other);
+  void swap(CRegion& other) noexcept { std::swap(region, other.region); }
 
   // Adds the rectangle's pixels; an empty rectangle adds nothing.
   void add(const CRect& rect);
@@ -28,6 +30,8 @@ class CRegion {
   CRect bounds() const;
   // The region's pixels inside the rectangle.
   CRegion intersection(const CRect& rect) const;
+  // Keeps only the pixels inside the rectangle.
+  void intersect(const CRect& rect);
   uint64_t area() const;
 
   // The non-overlapping rectangles that make up the region, 0..count-1.
