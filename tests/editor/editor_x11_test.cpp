@@ -7,18 +7,23 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "params/parameter_ids.h"
+#include "platform/vst/vendor_opcodes.h"
+#include "tests/editor/pixels.h"
 #include "tests/editor/skin.h"
 #include "tests/support/plugin_host.h"
 
 // Last: Xlib's macros (None, True, Bool) would break the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -182,6 +187,62 @@ TEST_F(X11EditorTest, ClipButtonTogglesOnAndOff) {
   ASSERT_EQ(automated.size(), 2u);
   EXPECT_EQ(automated[0].opt, 1.0f);
   EXPECT_EQ(automated[1].opt, 0.0f);
+}
+
+TEST_F(X11EditorTest, WindowShowsThePictureAfterChangesAndExposures) {
+  openEditor();
+  idle(2);
+  // Changes reflected at once on this, the GUI thread, then shown in parts.
+  host->setParameter(kDryWet, 0.9f);
+  host->setParameter(kStartFreq, 0.2f);
+  host->setParameter(kLfoSync, 1.0f);
+  idle();
+  const std::string path = ::testing::TempDir() + "x11-editor-picture.png";
+  ASSERT_EQ(host->dispatch(effVendorSpecific, kVendorEditorSnapshot, 0,
+                           const_cast<char*>(path.c_str())),
+            1);
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
+  std::remove(path.c_str());
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  const int width = cairo_image_surface_get_width(picture);
+  const int height = cairo_image_surface_get_height(picture);
+  // The window's pixel for a colour: each channel's top bits at its mask.
+  const Visual* visual = DefaultVisual(display, DefaultScreen(display));
+  const auto channel = [](uint8_t value, unsigned long mask) {
+    int shift = 0;
+    while (!((mask >> shift) & 1u)) ++shift;
+    int bits = 0;
+    while ((mask >> (shift + bits)) & 1u) ++bits;
+    return (static_cast<unsigned long>(value) >> (8 - bits)) << shift;
+  };
+  const auto windowShowsPicture = [&] {
+    XImage* shown = XGetImage(display, child, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (shown == nullptr) return false;
+    bool same = true;
+    for (int y = 0; y < height && same; ++y)
+      for (int x = 0; x < width && same; ++x) {
+        const CColor c = pixelOf(picture, x, y);
+        same = XGetPixel(shown, x, y) == (channel(c.red, visual->red_mask) |
+                                          channel(c.green, visual->green_mask) |
+                                          channel(c.blue, visual->blue_mask));
+      }
+    XDestroyImage(shown);
+    return same;
+  };
+  // The plug-in's requests travel on a connection of its own.
+  EXPECT_TRUE(idleUntil(windowShowsPicture));
+
+  // Something else draws over the window, and the server reports it exposed.
+  GC gc = XCreateGC(display, child, 0, nullptr);
+  XSetForeground(display, gc, 0x123456);
+  XFillRectangle(display, child, gc, 100, 40, 200, 150);
+  XFreeGC(display, gc);
+  XClearArea(display, child, 0, 0, 0, 0, True);
+  XSync(display, False);
+  EXPECT_FALSE(windowShowsPicture());
+  EXPECT_TRUE(idleUntil(windowShowsPicture));
+  cairo_surface_destroy(picture);
 }
 
 TEST_F(X11EditorTest, ClosingAndReopeningWhileTheAudioThreadRunsIsSafe) {
