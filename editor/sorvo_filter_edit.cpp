@@ -6,6 +6,7 @@
 #include "effect/sorvo_filter.h"
 #include "engine/editor_messages.h"
 #include "params/parameter_ids.h"
+#include "params/switch_positions.h"
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/cframe.h"
 #include "platform/gui/ckick_button.h"
@@ -141,8 +142,8 @@ void SorvoFilterEdit::createViews() {
                                                    y + H(152) - W(166), bitmap(handle),
                                                    bodyBitmap, origin, kBottom));
   };
-  const auto verticalSwitch = [&](int32_t tag, int32_t x, int32_t y, int32_t id,
-                                  int32_t positions) {
+  const auto verticalSwitch = [&](int32_t tag, int32_t x, int32_t y, int32_t id) {
+    const int32_t positions = switchPositions(tag);
     return addParameterControl(new CVerticalSwitch(sized(x, y, id, positions), this, tag,
                                                    positions, H(id) / positions, positions,
                                                    bitmap(id), {x, y}));
@@ -182,12 +183,12 @@ void SorvoFilterEdit::createViews() {
   attackSlider = addParameterControl(new CHorizontalSlider(
       sized(222, 7, 159), this, kAttack, 222, 222 + W(159) - W(145), bitmap(145),
       backgroundBitmap, {222, 7}, kLeft));
-  lfoSyncSwitch = verticalSwitch(kLfoSync, 143, 205, 139, 3);
-  endFlipSwitch = verticalSwitch(kEndFlip, 357, 56, 140, 3);
-  startFlipSwitch = verticalSwitch(kStartFlip, 183, 56, 140, 3);
-  trigSyncSwitch = verticalSwitch(kTrigSync, 190, 198, 141, 6);
-  lfoFreqSourceSwitch = verticalSwitch(kLfoFreqSource, 99, 198, 142, 6);
-  dynaQSwitch = verticalSwitch(kDynaQ, 131, 74, 173, 5);
+  lfoSyncSwitch = verticalSwitch(kLfoSync, 143, 205, 139);
+  endFlipSwitch = verticalSwitch(kEndFlip, 357, 56, 140);
+  startFlipSwitch = verticalSwitch(kStartFlip, 183, 56, 140);
+  trigSyncSwitch = verticalSwitch(kTrigSync, 190, 198, 141);
+  lfoFreqSourceSwitch = verticalSwitch(kLfoFreqSource, 99, 198, 142);
+  dynaQSwitch = verticalSwitch(kDynaQ, 131, 74, 173);
   thresholdMeter = meter(271, 203, 162, 163, kMeterSegments);
   selectivityMeter = meter(288, 203, 164, 165, kMeterSegments);
   clipLamp = meter(346, 180, 174, 175, 1);

@@ -1,19 +1,13 @@
-// Program records and the factory tables they are filled from.
+// Program records, filled from the factory tables (params/factory_programs.h).
 #pragma once
 
 #include <cstdint>
 
 #include "engine/relaxed.h"
+#include "params/factory_programs.h"
 #include "params/parameter_ids.h"
 
-constexpr int32_t kNumFactoryPrograms = 8;
-constexpr int32_t kUserProgramRow = 8;
 constexpr int32_t kProgramNameBytes = 24;
-
-// Factory program names, zero-padded 32-byte fields.
-extern const char cProgramNames[kNumFactoryPrograms][32];
-// Rows 0..7: the factory programs; row 8: every user program.
-extern const float fProgramValues[kNumFactoryPrograms + 1][kNumParams];
 
 struct SvProgram {
   SvProgram() {}
