@@ -2,7 +2,6 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -276,34 +275,19 @@ void filterPass(FilterVoice& filter, float& clipFlag, const ChunkFrames& f, int3
 
 }  // namespace
 
-void SorvoEngine::processReplacing(float** inputs, float** outputs, int32_t sampleFrames) {
-  processReplacing(inputs, outputs, sampleFrames, {});
-}
-
-void SorvoEngine::processReplacing(float** inputs, float** outputs, int32_t sampleFrames,
-                                   std::span<const TimedMidiMessage> midiMessages) {
+float SorvoEngine::startBlock() {
   if (!clock.tempoSyncValid) clock.fetch(engineSettings, host);
-
-  const float slewStep = engineSettings.slewStep;
   // The blend gains and the damping are recomputed only when their smoothed
   // inputs move; this block starts from values computed afresh.
   filter.setBlend(smoothed.lpHpCur, smoothed.bpLevelCur);
   filter.setDamping(smoothed.qCur);
+  return engineSettings.slewStep;
+}
 
+void SorvoEngine::processFrames(float** inputs, float** outputs, int32_t from, int32_t until,
+                                float slewStep) {
   ChunkFrames frames;
-  std::size_t nextMessage = 0;
-  for (int32_t done = 0; done < sampleFrames;) {
-    // The messages due at this sample go first; the next one ends the chunk
-    // before its frame. The modulation pass reads the MIDI state in place.
-    int32_t until = sampleFrames;
-    for (; nextMessage < midiMessages.size(); ++nextMessage) {
-      const TimedMidiMessage& m = midiMessages[nextMessage];
-      if (m.frame > done) {
-        until = std::min(m.frame, sampleFrames);
-        break;
-      }
-      handleMidi(m.status, m.data1, m.data2);
-    }
+  for (int32_t done = from; done < until;) {
     const int32_t wanted = std::min(kChunkFrames, until - done);
     // Each input is read here before the filter pass writes the same sample's
     // output, so the buffers may be the same.
@@ -314,16 +298,40 @@ void SorvoEngine::processReplacing(float** inputs, float** outputs, int32_t samp
     done += end.count;
     if (end.tracePointDue) processPixel();
   }
-  for (; nextMessage < midiMessages.size(); ++nextMessage) {
-    const TimedMidiMessage& m = midiMessages[nextMessage];
-    handleMidi(m.status, m.data1, m.data2);
-  }
+}
 
+void SorvoEngine::endBlock() {
   filter.clearTinyStates();
   clearRunawayLfo(lfo);
   limitSweepPosition(envelope);
   if (envelope.sweepCount > kSweepCountLimit) envelope.sweepCount = kSweepFinished;
   if (std::fabs(detector.follower) < kTinyFollower) detector.follower = 0.0f;
+}
+
+void SorvoEngine::processReplacing(float** inputs, float** outputs, int32_t sampleFrames) {
+  const float slewStep = startBlock();
+  processFrames(inputs, outputs, 0, sampleFrames, slewStep);
+  endBlock();
+}
+
+// The block in stretches between the messages' frames. The modulation pass
+// reads the MIDI state in place, so a message between two stretches is in
+// force from the first sample of the second; the stretches leave the chunks'
+// results as they are (see kChunkFrames).
+void SorvoEngine::processReplacing(float** inputs, float** outputs, int32_t sampleFrames,
+                                   std::span<const TimedMidiMessage> midiMessages) {
+  const float slewStep = startBlock();
+  int32_t done = 0;
+  for (const TimedMidiMessage& m : midiMessages) {
+    const int32_t until = std::min(m.frame, sampleFrames);
+    if (until > done) {
+      processFrames(inputs, outputs, done, until, slewStep);
+      done = until;
+    }
+    handleMidi(m.status, m.data1, m.data2);
+  }
+  processFrames(inputs, outputs, done, sampleFrames, slewStep);
+  endBlock();
 }
 
 // The copy of the settings stays the same for a whole chunk: a chunk ends

@@ -38,7 +38,7 @@ struct SmoothedSettings {
 // buffer and every call into the editor could alias them, so the compiler
 // would store and reload each one at every sample, while a local whose address
 // never escapes stays in registers. Nothing else reads these fields meanwhile.
-// The shared fields (settings, sweepPos, sweepEnd, the LFO restart sign, the
+// The shared fields (engineSettings, sweepPos, sweepEnd, the LFO restart sign, the
 // MIDI state, tempoSyncValid) are still read and written in place at every
 // sample. Only the blend, damping and trace parts of `filter` are used here.
 struct ModulationState {
@@ -86,9 +86,9 @@ class SorvoEngine {
   // two data bytes), in force from the next sample processed.
   void handleMidi(uint8_t status, uint8_t data1, uint8_t data2);
 
-  // Any thread (the editor opening, a tempo-related parameter, the block loop
-  // after a bar start or grid point): the next block asks the host for its time
-  // and sends the tempo display again.
+  // Any thread (the editor opening, resume, a tempo-related parameter): the
+  // next block asks the host for its time and sends the tempo display again.
+  // The block loop asks again by itself after a bar start or grid point.
   void checkTempo();
 
   // The parameter application's way in (engine/engine_controls.h).
@@ -101,6 +101,13 @@ class SorvoEngine {
   friend class EngineControls;
   // The unit tests' view of the state (tests/unit/engine_probe.h).
   friend struct EngineProbe;
+
+  // The parts of a block: the time fetch and the coefficients it starts from
+  // (returns the slew step for the block), the samples from..until, and the
+  // block-end hygiene.
+  float startBlock();
+  void processFrames(float** inputs, float** outputs, int32_t from, int32_t until, float slewStep);
+  void endBlock();
 
   ModulationState loadModulationState() const;
   void storeModulationState(const ModulationState& state);
