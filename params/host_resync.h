@@ -14,7 +14,8 @@ struct EngineSettings;
 // note-grid triggers when they come at least twice per LFO cycle.
 bool sampleHoldFromLfoFor(uint8_t trigSyncMode, uint8_t lfoSyncMode, uint8_t lfoFreqSourceMode);
 
-// Recomputes settings.sampleHoldFromLfo from the present step numbers.
+// Any thread that changes a parameter: recomputes settings.sampleHoldFromLfo
+// from the present step numbers.
 void updateSampleHoldSource(EngineSettings& settings);
 
 // Any thread that changes a parameter.

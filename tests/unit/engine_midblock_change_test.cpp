@@ -21,6 +21,16 @@
 
 namespace {
 
+// Left and right samples interleaved, for comparing whole sessions.
+std::vector<float> interleaved(const std::vector<float>& left, const std::vector<float>& right) {
+  std::vector<float> out;
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    out.push_back(left[i]);
+    out.push_back(right[i]);
+  }
+  return out;
+}
+
 struct MidBlockChange {
   const char* name;
   int32_t message;  // the editor message whose first arrival makes the change
@@ -53,12 +63,7 @@ class ChangingHost : public EngineHost, private LinkedParameterListener {
       float* channels[2] = {left.data() + start, right.data() + start};
       engine.processReplacing(channels, channels, static_cast<int32_t>(blockSize));
     }
-    std::vector<float> out;
-    for (std::size_t i = 0; i < input.size(); ++i) {
-      out.push_back(left[i]);
-      out.push_back(right[i]);
-    }
-    return out;
+    return interleaved(left, right);
   }
 
   bool changed = false;
@@ -170,16 +175,6 @@ class MidiSession : public EngineHost, private LinkedParameterListener {
 
  private:
   void linkedParameterChanged(int32_t, float) override {}
-
-  static std::vector<float> interleaved(const std::vector<float>& left,
-                                        const std::vector<float>& right) {
-    std::vector<float> out;
-    for (std::size_t i = 0; i < left.size(); ++i) {
-      out.push_back(left[i]);
-      out.push_back(right[i]);
-    }
-    return out;
-  }
 
   SorvoEngine engine{*this};
 };
