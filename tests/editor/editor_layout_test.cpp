@@ -144,12 +144,7 @@ class EditorLayoutTest : public EditorTest {
 };
 
 TEST_F(EditorLayoutTest, RectangleIsTheBackgroundsSizeBeforeTheFirstOpen) {
-  ERect* rect = nullptr;
-  ASSERT_TRUE(editor().getRect(&rect));
-  EXPECT_EQ(rect->top, 0);
-  EXPECT_EQ(rect->left, 0);
-  EXPECT_EQ(rect->bottom, skin.H(128));
-  EXPECT_EQ(rect->right, skin.W(128));
+  EXPECT_EQ(editor().getRect(), (CRect{0, 0, skin.W(128), skin.H(128)}));
   EXPECT_GT(skin.W(128), 0);
 }
 

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "editor/curve_view.h"
-#include "effect/program_bank.h"
 #include "engine/editor_messages.h"
+#include "params/factory_programs.h"
 #include "params/parameter_ids.h"
 #include "platform/gui/cparam_display.h"
 #include "platform/gui/cvu_meter.h"
