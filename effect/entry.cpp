@@ -53,6 +53,8 @@ class SorvoFilterVstEditor final : public AEffEditor {
   void setParameter(VstInt32 index, float value) override { editor.setParameter(index, value); }
   bool writeSnapshot(const char* path) override { return editor.writeSnapshot(path); }
 
+  SorvoFilterEdit& object() { return editor; }
+
  private:
   EditedSorvoFilter edited;
   SorvoFilterEdit editor;
@@ -65,6 +67,11 @@ AEffEditor* createEditor(SorvoFilter& effect) { return new SorvoFilterVstEditor(
 
 AudioEffectX* createEffectInstance(audioMasterCallback master) {
   return new (std::nothrow) SorvoFilter(master, createEditor);
+}
+
+SorvoFilterEdit* editorObjectOf(AudioEffectX& effect) {
+  auto* editor = dynamic_cast<SorvoFilterVstEditor*>(effect.getEditor());
+  return editor ? &editor->object() : nullptr;
 }
 
 #define DROVANELLE_EXPORT extern "C" __attribute__((visibility("default")))

@@ -1,17 +1,17 @@
-// An effect linked into the test, with a host callback that records what the
-// effect tells the host, and its editor opened offscreen.
+// An effect linked into the test, made as the entry point makes it, with a
+// host callback that records what the effect tells the host, and its editor
+// opened offscreen.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
-#include "editor/edited_effect.h"
 #include "editor/sorvo_filter_edit.h"
-#include "effect/sorvo_filter.h"
+#include "effect/entry.h"
 #include "platform/gui/cframe.h"
-#include "platform/vst/aeff_editor.h"
 #include "tests/editor/pixels.h"
 
 struct HostCall {
@@ -50,51 +50,11 @@ class RecordingHost {
   std::vector<HostCall> recorded;
 };
 
-// The effect and its editor joined as the plug-in's entry point joins them
-// (effect/entry.cpp), with the editor object at hand for the tests.
-class EditedFilter final : public EditedEffect {
- public:
-  explicit EditedFilter(SorvoFilter& edited) : effect(edited) {}
-
-  float getParameter(int32_t index) override { return effect.getParameter(index); }
-  void setParameter(int32_t index, float value) override { effect.setParameter(index, value); }
-  void setParameterAutomated(int32_t index, float value) override {
-    effect.setParameterAutomated(index, value);
-  }
-  void beginEdit(int32_t tag) override { effect.beginEdit(tag); }
-  void endEdit(int32_t tag) override { effect.endEdit(tag); }
-  void updateDisplay() override { effect.updateDisplay(); }
-  void checkTempo() override { effect.checkTempo(); }
-
- private:
-  SorvoFilter& effect;
-};
-
-class EditorOfFilter final : public AEffEditor {
- public:
-  explicit EditorOfFilter(SorvoFilter& effect) : edited(effect), editor(edited) {}
-  static AEffEditor* create(SorvoFilter& effect) { return new EditorOfFilter(effect); }
-
-  // The tests ask the editor itself for its size.
-  bool getRect(ERect**) override { return false; }
-  bool open(void* parent) override { return editor.open(parent); }
-  void close() override { editor.close(); }
-  void idle() override { editor.idle(); }
-  void setParameter(VstInt32 index, float value) override { editor.setParameter(index, value); }
-  bool writeSnapshot(const char* path) override { return editor.writeSnapshot(path); }
-
- private:
-  EditedFilter edited;
-
- public:
-  SorvoFilterEdit editor;
-};
-
 class EditorTest : public ::testing::Test {
  protected:
   EditorTest() { effect.getAeffect()->user = &host; }
 
-  SorvoFilterEdit& editor() { return static_cast<EditorOfFilter*>(effect.getEditor())->editor; }
+  SorvoFilterEdit& editor() { return *editorObjectOf(effect); }
   void openEditor() { ASSERT_TRUE(editor().open(nullptr)); }
   CFrame& frame() { return *editor().getFrame(); }
   void idle(int times = 1) {
@@ -105,5 +65,6 @@ class EditorTest : public ::testing::Test {
   CControl* view(std::size_t n) { return frame().getViews().at(n); }
 
   RecordingHost host;
-  SorvoFilter effect{&RecordingHost::callback, EditorOfFilter::create};
+  std::unique_ptr<AudioEffectX> made{createEffectInstance(&RecordingHost::callback)};
+  AudioEffectX& effect = *made;
 };

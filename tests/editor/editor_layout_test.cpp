@@ -135,6 +135,12 @@ class EditorLayoutTest : public EditorTest {
 TEST_F(EditorLayoutTest, RectangleIsTheBackgroundsSizeBeforeTheFirstOpen) {
   EXPECT_EQ(editor().getRect(), (CRect{0, 0, skin.W(128), skin.H(128)}));
   EXPECT_GT(skin.W(128), 0);
+  ERect* rect = nullptr;
+  ASSERT_EQ(effect.dispatcher(effEditGetRect, 0, 0, &rect, 0.0f), 1);
+  EXPECT_EQ(rect->top, 0);
+  EXPECT_EQ(rect->left, 0);
+  EXPECT_EQ(rect->bottom, skin.H(128));
+  EXPECT_EQ(rect->right, skin.W(128));
 }
 
 TEST_F(EditorLayoutTest, EveryControlShowsTheEffectsValueAfterOpen) {
