@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "params/factory_programs.h"
+
 void SvProgram::fill(const float (&values)[kNumParams]) {
   for (int32_t i = 0; i < kNumParams; ++i) fValues[i] = values[i];
 }

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "engine/relaxed.h"
-#include "params/factory_programs.h"
 #include "params/parameter_ids.h"
 
 constexpr int32_t kProgramNameBytes = 24;

@@ -1,6 +1,7 @@
-// The factory programs: their names and the 30 values of each, and the values
-// every user program starts with. Pure data, for every format's program bank
-// and presets.
+// The factory programs as constant data: their names and the 30 parameter
+// values of each, plus the one value set every user program starts from. The
+// effect's program bank fills its records from here, and the editor's preset
+// buttons load the same rows.
 #pragma once
 
 #include <cstdint>

@@ -21,7 +21,7 @@ TEST(Resume, SetsTheRateDependentValues) {
     int32_t holdOffLength;
   } cases[] = {{44100.0f, 441, 551}, {48000.0f, 480, 600}, {22050.0f, 220, 275}, {96000.0f, 960, 1200}};
   for (const auto& c : cases) {
-    SorvoFilter effect(silentHost);
+    SorvoFilter effect(silentHost, nullptr);
     effect.setSampleRate(c.rate);
     effect.resume();
     const EngineSettings& s = effect.engineState().settings();
@@ -37,7 +37,7 @@ TEST(Resume, SetsTheRateDependentValues) {
 }
 
 TEST(Resume, KeepsTheLastValidRateForUnusableRates) {
-  SorvoFilter effect(silentHost);
+  SorvoFilter effect(silentHost, nullptr);
   for (float bad : {0.0f, -48000.0f, NAN, INFINITY}) {
     effect.setSampleRate(bad);
     effect.resume();
@@ -52,7 +52,7 @@ TEST(Resume, KeepsTheLastValidRateForUnusableRates) {
 }
 
 TEST(Construction, ParametersSeeTheConstructionRate) {
-  SorvoFilter effect(silentHost);
+  SorvoFilter effect(silentHost, nullptr);
   const EngineSettings& s = effect.engineState().settings();
   // Program 8 at 44100 Hz: hold 0.08 s and decay 0.83 s.
   EXPECT_EQ(s.holdEnd, 3528);
