@@ -161,9 +161,9 @@ void SorvoEngine::checkTempo() { clock.tempoSyncValid = false; }
 ModulationState SorvoEngine::loadModulationState() const {
   // The count before the copy: a change published meanwhile ends the chunk
   // before its next sample, and the next chunk takes a new copy.
-  return ModulationState{detector, lfo,   envelope,
-                         clock,    filter, smoothed,
-                         trace,    engineSettings.changeCount(), SampleSettings::from(engineSettings)};
+  return ModulationState{detector, lfo,    envelope, clock,
+                         filter,   smoothed, trace,  engineSettings.changeCount(),
+                         SampleSettings::from(engineSettings)};
 }
 
 void SorvoEngine::storeModulationState(const ModulationState& s) {
