@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "tools/preset_file.h"
 #include "tools/text_match.h"
 #include "tools/tool_error.h"
 
@@ -132,6 +133,9 @@ void parseTimeSignature(const std::string& text, TransportSettings& transport) {
 bool readEffectOption(const std::string& option, ArgumentReader& reader, EffectSettings& effect) {
   if (option == "--plugin") {
     effect.pluginPath = reader.valueFor(option);
+  } else if (option == "--preset") {
+    effect.presetPath = reader.valueFor(option);
+    if (effect.presetPath->empty()) throw UsageError("--preset needs a FILE.fxp or FILE.fxb");
   } else if (option == "--program") {
     effect.program = reader.valueFor(option);
     if (trimBlanks(*effect.program).empty()) throw UsageError("--program needs a number or a name");
@@ -143,21 +147,43 @@ bool readEffectOption(const std::string& option, ArgumentReader& reader, EffectS
   return true;
 }
 
-RenderOptions parseRender(ArgumentReader& reader, const std::string& defaultPluginPath) {
+int parseJobs(const std::string& text) {
+  const std::optional<long long> jobs = parseCount(text);
+  if (!jobs || *jobs < 1 || *jobs > 256) {
+    throw UsageError("--jobs must be a whole number from 1 to 256, not " + quoted(text));
+  }
+  return static_cast<int>(*jobs);
+}
+
+// render with one INPUT and -o, or with many and --out-dir.
+void parseRender(ArgumentReader& reader, const std::string& defaultPluginPath, Command& command) {
   RenderOptions options;
   options.effect.pluginPath = defaultPluginPath;
+  std::vector<std::string> inputs;
+  std::optional<std::string> outputDirectory;
+  std::optional<std::string> suffix;
+  std::optional<int> jobs;
   bool haveOutput = false;
   while (!reader.done()) {
     const std::string arg = reader.next();
     if (reader.lastWasSeparator()) continue;
     if (!reader.lastWasOption()) {
       if (arg.empty()) throw UsageError("INPUT is an empty name");
-      if (options.inputPath) throw UsageError("render takes one INPUT; " + quoted(arg) + " is a second");
-      options.inputPath = arg;
+      inputs.push_back(arg);
     } else if (readEffectOption(arg, reader, options.effect)) {
     } else if (arg == "-o") {
       options.outputPath = reader.valueFor(arg);
       haveOutput = !options.outputPath.empty();
+    } else if (arg == "--out-dir") {
+      outputDirectory = reader.valueFor(arg);
+      if (outputDirectory->empty()) throw UsageError("--out-dir needs a folder");
+    } else if (arg == "--suffix") {
+      suffix = reader.valueFor(arg);
+      if (suffix->find('/') != std::string::npos) {
+        throw UsageError("--suffix " + quoted(*suffix) + " contains a '/'; it is part of a file name");
+      }
+    } else if (arg == "--jobs") {
+      jobs = parseJobs(reader.valueFor(arg));
     } else if (arg == "--format") {
       options.format = parseFormat(reader.valueFor(arg));
     } else if (arg == "--block-size") {
@@ -182,8 +208,33 @@ RenderOptions parseRender(ArgumentReader& reader, const std::string& defaultPlug
       throw UsageError("unknown option " + quoted(arg) + " for render; see drovanelle --help");
     }
   }
-  if (!haveOutput) throw UsageError("render needs -o OUTPUT");
-  return options;
+
+  if (outputDirectory) {
+    if (haveOutput) {
+      throw UsageError("-o and --out-dir exclude each other: -o names the output of one INPUT, "
+                       "--out-dir the folder for the outputs of many");
+    }
+    if (inputs.empty()) throw UsageError("render --out-dir needs at least one INPUT");
+    if (options.editorPngPath) {
+      throw UsageError("--editor-png pictures a single render; it does not go with --out-dir");
+    }
+    command.kind = Command::Kind::kBatchRender;
+    command.batch.render = options;
+    command.batch.inputs = inputs;
+    command.batch.outputDirectory = *outputDirectory;
+    command.batch.suffix = suffix.value_or("");
+    command.batch.jobs = jobs;
+    return;
+  }
+  if (suffix || jobs) throw UsageError("--suffix and --jobs go with --out-dir DIR");
+  if (inputs.size() > 1) {
+    throw UsageError("render -o takes one INPUT; " + quoted(inputs[1]) +
+                     " is a second (render several with --out-dir DIR)");
+  }
+  if (!haveOutput) throw UsageError("render needs -o OUTPUT (or --out-dir DIR)");
+  if (!inputs.empty()) options.inputPath = inputs.front();
+  command.kind = Command::Kind::kRender;
+  command.render = options;
 }
 
 InfoOptions parseInfo(ArgumentReader& reader, const std::string& defaultPluginPath) {
@@ -205,6 +256,45 @@ InfoOptions parseInfo(ArgumentReader& reader, const std::string& defaultPluginPa
   return options;
 }
 
+// preset save FILE.fxp|FILE.fxb [effect options] and preset show FILE [--plugin PATH].
+PresetOptions parsePreset(ArgumentReader& reader, const std::string& defaultPluginPath) {
+  PresetOptions options;
+  options.effect.pluginPath = defaultPluginPath;
+  if (reader.done()) throw UsageError("preset needs save or show; see drovanelle --help");
+  const std::string action = reader.next();
+  if (action == "save") {
+    options.action = PresetOptions::Action::kSave;
+  } else if (action == "show") {
+    options.action = PresetOptions::Action::kShow;
+  } else {
+    throw UsageError("unknown preset command " + quoted(action) + "; it is save or show");
+  }
+  bool havePath = false;
+  while (!reader.done()) {
+    const std::string arg = reader.next();
+    if (reader.lastWasSeparator()) continue;
+    if (!reader.lastWasOption()) {
+      if (havePath) throw UsageError("preset " + action + " takes one FILE; " + quoted(arg) + " is a second");
+      if (arg.empty()) throw UsageError("FILE is an empty name");
+      options.path = arg;
+      havePath = true;
+    } else if (options.action == PresetOptions::Action::kShow && arg == "--plugin") {
+      options.effect.pluginPath = reader.valueFor(arg);
+    } else if (options.action == PresetOptions::Action::kSave &&
+               readEffectOption(arg, reader, options.effect)) {
+    } else {
+      throw UsageError("unknown option " + quoted(arg) + " for preset " + action +
+                       "; see drovanelle --help");
+    }
+  }
+  if (!havePath) throw UsageError("preset " + action + " needs a FILE");
+  if (options.action == PresetOptions::Action::kSave && !presetKindForName(options.path)) {
+    throw UsageError("preset save writes FILE.fxp (the current program) or FILE.fxb (the whole "
+                     "bank), not " + quoted(options.path));
+  }
+  return options;
+}
+
 }  // namespace
 
 Command parseCommandLine(int argc, const char* const* argv, const std::string& defaultPluginPath) {
@@ -220,13 +310,16 @@ Command parseCommandLine(int argc, const char* const* argv, const std::string& d
   if (helpAsked || word == "help") {
     command.kind = Command::Kind::kHelp;
   } else if (word == "render") {
-    command.kind = Command::Kind::kRender;
-    command.render = parseRender(reader, defaultPluginPath);
+    parseRender(reader, defaultPluginPath, command);
   } else if (word == "info") {
     command.kind = Command::Kind::kInfo;
     command.info = parseInfo(reader, defaultPluginPath);
+  } else if (word == "preset") {
+    command.kind = Command::Kind::kPreset;
+    command.preset = parsePreset(reader, defaultPluginPath);
   } else {
-    throw UsageError("unknown command " + quoted(word) + "; the commands are render, info and validate");
+    throw UsageError("unknown command " + quoted(word) +
+                     "; the commands are render, info, preset and validate");
   }
   return command;
 }

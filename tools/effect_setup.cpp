@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "tools/preset_file.h"
+#include "tools/preset_transfer.h"
 #include "tools/text_match.h"
 #include "tools/tool_error.h"
 
@@ -65,13 +67,26 @@ VstInt32 findParameter(const PluginInstance& plugin, const std::string& wanted) 
                   nameList(plugin, count, parameterName));
 }
 
+void selectProgram(const PluginInstance& plugin, VstInt32 index) {
+  plugin.dispatch(effBeginSetProgram);
+  plugin.dispatch(effSetProgram, 0, index);
+  plugin.dispatch(effEndSetProgram);
+}
+
 void prepareEffect(const PluginInstance& plugin, const EffectSettings& settings, double sampleRate,
                    VstInt32 blockSize) {
   AEffect& effect = plugin.effect();
+  std::optional<PresetFile> preset;
+  if (settings.presetPath) {
+    preset = readPresetFile(*settings.presetPath);
+    checkPresetFits(plugin, *preset, *settings.presetPath);
+  }
+  const bool bank = preset && preset->kind == PresetKind::kBank;
   // Names are resolved before anything changes, so a typo fails fast and the
-  // effect sees only a complete set of settings.
+  // effect sees only a complete set of settings. A bank brings program names
+  // of its own, so --program is looked up in them once it is loaded.
   std::optional<VstInt32> program;
-  if (settings.program) program = findProgram(plugin, *settings.program);
+  if (settings.program && !bank) program = findProgram(plugin, *settings.program);
   std::vector<std::pair<VstInt32, float>> assignments;
   for (const ParameterAssignment& assignment : settings.assignments) {
     assignments.emplace_back(findParameter(plugin, assignment.name), assignment.value);
@@ -81,12 +96,19 @@ void prepareEffect(const PluginInstance& plugin, const EffectSettings& settings,
   plugin.dispatch(effSetBlockSize, 0, blockSize);
   plugin.dispatch(effMainsChanged, 0, 1);
 
-  if (effect.numPrograms > 0) {
-    const VstIntPtr selected = program ? *program : plugin.dispatch(effGetProgram);
-    plugin.dispatch(effBeginSetProgram);
-    plugin.dispatch(effSetProgram, 0, selected);
-    plugin.dispatch(effEndSetProgram);
+  const auto before = static_cast<VstInt32>(plugin.dispatch(effGetProgram));
+  if (bank) {
+    loadBank(plugin, *preset);
+    if (settings.program) {
+      program = findProgram(plugin, *settings.program);
+    } else {
+      // A bank without a current program of its own leaves the one there was.
+      program = preset->currentProgram.value_or(
+          preset->opaque ? static_cast<VstInt32>(plugin.dispatch(effGetProgram)) : before);
+    }
   }
+  if (effect.numPrograms > 0) selectProgram(plugin, program.value_or(before));
+  if (preset && !bank) loadProgram(plugin, *preset);
   if (effect.setParameter != nullptr) {
     for (const auto& [index, value] : assignments) effect.setParameter(&effect, index, value);
   }

@@ -34,6 +34,7 @@ void refuseClobbering(const RenderOptions& options) {
   std::vector<NamedFile> inputs;
   if (options.inputPath) inputs.push_back({*options.inputPath, "the input"});
   if (options.midiPath) inputs.push_back({*options.midiPath, "the MIDI file"});
+  if (options.effect.presetPath) inputs.push_back({*options.effect.presetPath, "the preset file"});
   inputs.push_back({options.effect.pluginPath, "the plug-in"});
   std::vector<NamedFile> outputs{{options.outputPath, "the output"}};
   if (options.editorPngPath) outputs.push_back({*options.editorPngPath, "the editor picture"});
@@ -66,7 +67,7 @@ struct StereoBlock {
 
 }  // namespace
 
-void runRender(const RenderOptions& options) {
+void runRender(const RenderOptions& options, RenderObserver* observer) {
   // Everything that can be wrong with the files is found before the plug-in
   // runs, and everything the plug-in can reject before the render starts.
   refuseClobbering(options);
@@ -102,6 +103,7 @@ void runRender(const RenderOptions& options) {
 
   const int64_t tailFrames = std::llround(options.tailSeconds * sampleRate);
   ProgressMeter progress(source->expectedFrames() + tailFrames, sampleRate, !options.quiet);
+  if (observer != nullptr) observer->renderStarted(source->expectedFrames() + tailFrames, sampleRate);
   MidiSchedule midi(midiEvents);
   StereoBlock input(options.blockSize);
   StereoBlock output(options.blockSize);
@@ -134,6 +136,7 @@ void runRender(const RenderOptions& options) {
     done += frames;
     if (editor) editor->advance(frames);
     progress.update(done);
+    if (observer != nullptr) observer->renderAdvanced(done);
   }
   if (editor) {
     editor->idle();

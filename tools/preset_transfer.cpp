@@ -1,0 +1,179 @@
+#include "tools/preset_transfer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "tools/effect_setup.h"
+#include "tools/plugin_report.h"
+#include "tools/tool_error.h"
+
+namespace {
+
+// Hosts hand program names to effects in buffers of this size.
+constexpr std::size_t kHostProgramNameBytes = 24;
+
+// What the preset's chunk forms go through: index 0 is the bank, 1 the program.
+constexpr VstInt32 kBankChunk = 0;
+constexpr VstInt32 kProgramChunk = 1;
+
+bool takesChunks(const AEffect& effect) { return (effect.flags & effFlagsProgramChunks) != 0; }
+
+std::string idText(VstInt32 id) {
+  const std::string text = uniqueIdText(id);
+  return "'" + text + "'";
+}
+
+void renameCurrentProgram(const PluginInstance& plugin, const std::string& name) {
+  std::array<char, kHostProgramNameBytes> buffer{};
+  const std::string fitting = truncatedName(name, kHostProgramNameBytes - 1);
+  std::memcpy(buffer.data(), fitting.data(), fitting.size());
+  plugin.dispatch(effSetProgramName, 0, 0, buffer.data());
+}
+
+void applyValues(const PluginInstance& plugin, const std::vector<float>& values) {
+  AEffect& effect = plugin.effect();
+  if (effect.setParameter == nullptr) return;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    effect.setParameter(&effect, static_cast<VstInt32>(i), values[i]);
+  }
+}
+
+void giveChunk(const PluginInstance& plugin, VstInt32 which, const std::vector<uint8_t>& chunk) {
+  // The effect gets a copy of its own: the pointer is not const in the interface.
+  std::vector<uint8_t> copy = chunk;
+  plugin.dispatch(effSetChunk, which, static_cast<VstIntPtr>(copy.size()), copy.data());
+}
+
+std::vector<uint8_t> takeChunk(const PluginInstance& plugin, VstInt32 which) {
+  void* data = nullptr;
+  const VstIntPtr size = plugin.dispatch(effGetChunk, which, 0, &data);
+  if (size <= 0 || data == nullptr) {
+    throw ToolError("the plug-in " + plugin.path() +
+                    " keeps its programs in chunks but gave none when asked");
+  }
+  if (size > std::numeric_limits<int32_t>::max()) {
+    throw ToolError("the plug-in " + plugin.path() + " gave a chunk of " + std::to_string(size) +
+                    " bytes, more than a preset file can hold");
+  }
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  return {bytes, bytes + size};
+}
+
+}  // namespace
+
+std::vector<float> currentParameterValues(const PluginInstance& plugin) {
+  AEffect& effect = plugin.effect();
+  if (effect.getParameter == nullptr) {
+    throw ToolError("the plug-in " + plugin.path() + " gives no parameter values");
+  }
+  std::vector<float> values;
+  for (VstInt32 i = 0; i < effect.numParams; ++i) {
+    const float value = effect.getParameter(&effect, i);
+    if (!std::isfinite(value)) {
+      throw ToolError("the plug-in " + plugin.path() + " reports a value that is not finite for "
+                      "parameter " + std::to_string(i) + " (" + parameterName(plugin, i) +
+                      "), which a preset file cannot hold");
+    }
+    values.push_back(value);
+  }
+  return values;
+}
+
+void checkPresetFits(const PluginInstance& plugin, const PresetFile& preset,
+                     const std::string& name) {
+  const AEffect& effect = plugin.effect();
+  const std::string pluginName = "the plug-in " + plugin.path();
+  if (preset.effectId != effect.uniqueID) {
+    throw ToolError(name + " is for the effect " + idText(preset.effectId) + ", but " +
+                    pluginName + " is " + idText(effect.uniqueID));
+  }
+  if (preset.opaque && !takesChunks(effect)) {
+    throw ToolError(name + " holds an opaque chunk, but " + pluginName +
+                    " does not keep its programs in chunks");
+  }
+  const bool hasValues = !preset.opaque && !preset.programs.empty();
+  if (hasValues && preset.parameterCount != effect.numParams) {
+    throw ToolError(name + " holds " + std::to_string(preset.parameterCount) +
+                    " parameter values, but " + pluginName + " has " +
+                    std::to_string(effect.numParams) + " parameters");
+  }
+  if (preset.kind == PresetKind::kBank && preset.programCount > std::max(effect.numPrograms, 0)) {
+    throw ToolError(name + " holds " + std::to_string(preset.programCount) + " programs, but " +
+                    pluginName + " has " + std::to_string(effect.numPrograms));
+  }
+}
+
+void loadBank(const PluginInstance& plugin, const PresetFile& bank) {
+  if (bank.opaque) {
+    giveChunk(plugin, kBankChunk, bank.chunk);
+    return;
+  }
+  for (std::size_t i = 0; i < bank.programs.size(); ++i) {
+    selectProgram(plugin, static_cast<VstInt32>(i));
+    renameCurrentProgram(plugin, bank.programs[i].name);
+    applyValues(plugin, bank.programs[i].values);
+  }
+}
+
+void loadProgram(const PluginInstance& plugin, const PresetFile& program) {
+  if (program.opaque) {
+    giveChunk(plugin, kProgramChunk, program.chunk);
+    return;
+  }
+  if (program.programs.empty()) return;
+  if (plugin.effect().numPrograms > 0) renameCurrentProgram(plugin, program.programs[0].name);
+  applyValues(plugin, program.programs[0].values);
+}
+
+std::string presetProgramName(const PluginInstance& plugin, VstInt32 index) {
+  // Category -1: all programs, whatever categories the plug-in may keep.
+  const auto [indexed, answered] = plugin.readText(effGetProgramNameIndexed, index, -1);
+  if (answered != 0) return indexed;
+  return plugin.readText(effGetProgramName).first;
+}
+
+PresetFile capturePreset(const PluginInstance& plugin, PresetKind kind) {
+  const AEffect& effect = plugin.effect();
+  PresetFile preset;
+  preset.kind = kind;
+  preset.opaque = takesChunks(effect);
+  preset.effectId = effect.uniqueID;
+  preset.effectVersion = effect.version;
+  const auto current = static_cast<VstInt32>(plugin.dispatch(effGetProgram));
+
+  if (kind == PresetKind::kProgram) {
+    preset.parameterCount = effect.numParams;
+    PresetProgram program;
+    program.name = presetProgramName(plugin, current);
+    if (preset.opaque) {
+      preset.chunk = takeChunk(plugin, kProgramChunk);
+    } else {
+      program.values = currentParameterValues(plugin);
+    }
+    preset.programs.push_back(std::move(program));
+    return preset;
+  }
+
+  if (effect.numPrograms <= 0 && !preset.opaque) {
+    throw ToolError("the plug-in " + plugin.path() +
+                    " has no programs, so there is no bank to save; save its current settings "
+                    "as a .fxp file");
+  }
+  preset.programCount = std::max(effect.numPrograms, 0);
+  if (current >= 0 && current < preset.programCount) preset.currentProgram = current;
+  if (preset.opaque) {
+    preset.chunk = takeChunk(plugin, kBankChunk);
+    return preset;
+  }
+  preset.parameterCount = effect.numParams;
+  for (VstInt32 i = 0; i < effect.numPrograms; ++i) {
+    selectProgram(plugin, i);
+    preset.programs.push_back({presetProgramName(plugin, i), currentParameterValues(plugin)});
+  }
+  if (preset.currentProgram) selectProgram(plugin, current);
+  return preset;
+}
