@@ -15,24 +15,25 @@ class BatchProgress {
   BatchProgress(const BatchProgress&) = delete;
   BatchProgress& operator=(const BatchProgress&) = delete;
 
-  // Redraws at most ten times a second.
-  void update(std::size_t filesDone, double audioSeconds);
+  // Redraws at most ten times a second. Failed files count as done.
+  void update(std::size_t filesDone, std::size_t filesFailed, double audioSeconds);
   // A message on a line of its own (with a newline), above the bar.
   void printLine(const std::string& line);
-  void finish(std::size_t filesDone, double audioSeconds);
+  void finish(std::size_t filesDone, std::size_t filesFailed, double audioSeconds);
 
  private:
-  void draw(std::size_t filesDone, double audioSeconds);
+  void draw();
 
   std::size_t files;
   bool enabled;
   bool drawn = false;
   std::size_t lastFilesDone = 0;
+  std::size_t lastFilesFailed = 0;
   double lastAudioSeconds = 0.0;
   std::chrono::steady_clock::time_point started;
   std::chrono::steady_clock::time_point lastDrawn;
 };
 
-// "[#######.......]  3/10 files  41.2 s of audio per second"
-std::string batchProgressText(std::size_t filesDone, std::size_t files, double audioSeconds,
-                              double elapsedSeconds);
+// "[#######.......]  3/10 files, 1 failed  41.2 s of audio per second"
+std::string batchProgressText(std::size_t filesDone, std::size_t filesFailed, std::size_t files,
+                              double audioSeconds, double elapsedSeconds);

@@ -228,9 +228,9 @@ class BatchRun {
     while (next < options.inputs.size() || !running.empty()) {
       while (running.size() < jobLimit && next < options.inputs.size()) start(next++);
       waitForReports();
-      progress.update(finished, audioSeconds());
+      progress.update(finished, failed, audioSeconds());
     }
-    progress.finish(finished, audioSeconds());
+    progress.finish(finished, failed, audioSeconds());
     return failed;
   }
 
