@@ -52,14 +52,19 @@ class PipeReporter : public RenderObserver {
   }
 
   void renderAdvanced(int64_t framesDone) override {
+    latest = framesDone;
     const auto now = std::chrono::steady_clock::now();
     if (now - lastSent < kReportInterval) return;
     lastSent = now;
     sendLine(descriptor, "P " + std::to_string(framesDone));
   }
 
+  // The last count, which the interval may have held back.
+  void renderFinished() { sendLine(descriptor, "P " + std::to_string(latest)); }
+
  private:
   int descriptor;
+  int64_t latest = 0;
   std::chrono::steady_clock::time_point lastSent;
 };
 
@@ -247,7 +252,10 @@ class BatchRun {
     job.process = startChild(
         [&render](int descriptor) {
           PipeReporter reporter(descriptor);
-          return reportingFailures(descriptor, [&] { runRender(render, &reporter); });
+          return reportingFailures(descriptor, [&] {
+            runRender(render, &reporter);
+            reporter.renderFinished();
+          });
         },
         siblings);
     running.push_back(std::move(job));
@@ -292,6 +300,8 @@ class BatchRun {
       return;
     }
     ++failed;
+    // A render that crashed or was killed could not remove its temporary file.
+    removeAbandonedTemporaries(outputs[job.input]);
     const std::string reason = job.failure.value_or(endedWithout(outcome));
     // Most reasons name the input already; the others get it in front.
     progress.printLine("drovanelle: " + (reason.find(input) != std::string::npos

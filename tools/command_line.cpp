@@ -330,7 +330,12 @@ effect) from the shell, loading the plug-in exactly as a host does.
 
 Usage:
   drovanelle render [INPUT] -o OUTPUT [options]
-  drovanelle info [--json] [--program N|NAME] [--set NAME=VALUE]... [--plugin PATH]
+  drovanelle render INPUT... --out-dir DIR [--jobs N] [--suffix TEXT] [options]
+  drovanelle info [--json] [--preset FILE] [--program N|NAME]
+                  [--set NAME=VALUE]... [--plugin PATH]
+  drovanelle preset save FILE.fxp|FILE.fxb [--preset FILE] [--program N|NAME]
+                  [--set NAME=VALUE]... [--plugin PATH]
+  drovanelle preset show FILE [--plugin PATH]
   drovanelle validate [--plugin PATH] [--strictness 1..10] [--seed N]
   drovanelle --help
 
@@ -341,8 +346,22 @@ the built-in demo: eight bars of drums and bass at 120 BPM, 4/4, 44100 Hz.
 OUTPUT is written under a temporary name and renamed into place only when
 everything succeeded; the tool never overwrites INPUT.
 
+With --out-dir, render takes any number of inputs and writes one output for
+each, DIR/<input name><suffix>.<input extension>, in the sample format the
+--format rules give for that input. Each input goes through a fresh instance
+of the plug-in with the same settings, in a process of its own, N at a time,
+and gives the file a render of it alone gives. An input that fails gets its
+line and the others go on; the exit status is then 1. Outputs that would
+overwrite an input or each other are refused before anything starts.
+
 Render options:
-  -o OUTPUT               the file to write (required)
+  -o OUTPUT               the file to write (one INPUT or the demo)
+  --out-dir DIR           the folder for the outputs of many inputs (made if
+                          missing)
+  --jobs N                renders at a time with --out-dir (default: one per
+                          processor core)
+  --suffix TEXT           added to each input's name with --out-dir, e.g.
+                          --suffix -wet: kick.wav becomes DIR/kick-wet.wav
   --format float|24|16    sample format of OUTPUT; default: the input's (16 for
                           8- and 16-bit input, 24 for 24-bit input, float
                           otherwise, 24 for FLAC, which cannot hold float);
@@ -369,13 +388,27 @@ Render options:
   --quiet                 no progress bar (it is shown only when standard
                           error is a terminal anyway)
 
-Options of both commands:
+Options of render, info and preset save:
   --plugin PATH           the plug-in to load (default:
                           )" + defaultPluginPath + R"()
+  --preset FILE           a .fxb bank replaces the effect's programs (names
+                          and values) and --program then picks one (default:
+                          the bank's current program); a .fxp program sets
+                          the current program's values and name. --set
+                          comes last.
 
 info prints the plug-in's identity, its canDo answers, its parameters (index,
 name, value, display text, label) and its programs; --json prints the same as
 one JSON object. --program and --set show their effect on the parameters.
+
+preset save writes the current program (FILE.fxp) or the whole bank with its
+current program (FILE.fxb) as hosts exchange them: parameter values, or the
+effect's own chunk when it keeps its programs in chunks. preset show prints a
+file's kind, effect ID and version, and its program names and values, with
+the plug-in's display texts when the file is the plug-in's. A broken file (not
+a preset, truncated, a size that disagrees with the file, a value that is not
+finite) or one that does not fit the plug-in (another effect's ID, another
+number of parameters) is one line and exit status 1, and nothing is written.
 
 validate runs what hosts and plug-in validators do to an effect (opening and
 closing, texts, programs, audio at every common rate and block size, automation

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "tests/tool/audio_fixtures.h"
 #include "tests/tool/tool_runner.h"
@@ -86,6 +87,25 @@ TEST_F(BatchRender, AFailingInputGetsItsLineAndTheOthersAreWritten) {
   }
   std::sort(written.begin(), written.end());
   // Neither the failed outputs nor a temporary file of theirs.
+  EXPECT_EQ(written, (std::vector<std::string>{"kick.wav", "snare.wav"}));
+}
+
+TEST_F(BatchRender, AnInputThatCrashesThePlugInCostsOnlyItsOwnOutput) {
+  AudioData poison = sineAudio(2, 1000, 440.0, 0.5f);
+  poison.channels[1][700] = std::numeric_limits<float>::infinity();
+  writeAudio(scratch.path("poison.wav"), poison, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+  const ToolRun run = runTool({"render", scratch.path("kick.wav"), scratch.path("poison.wav"),
+                               scratch.path("snare.wav"), "--out-dir", scratch.path("out"),
+                               "--plugin", programFixturePluginPath()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(contains(run.err, "poison.wav: the render process was ended by signal 6")) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(scratch.path("out"))) {
+    written.push_back(entry.path().filename().string());
+  }
+  std::sort(written.begin(), written.end());
+  // No temporary file of the crashed render is left either.
   EXPECT_EQ(written, (std::vector<std::string>{"kick.wav", "snare.wav"}));
 }
 

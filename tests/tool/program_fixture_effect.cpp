@@ -3,9 +3,12 @@
 // ("Unity", "Left Only", "Quiet"). Built twice: FIXTURE_CHUNKS=0 keeps its
 // programs as parameter values only; FIXTURE_CHUNKS=1 sets the program-chunks
 // flag and saves and restores itself through a chunk format of its own, as
-// many commercial effects do.
+// many commercial effects do. Like a fragile effect, it crashes on an
+// infinite input sample, so that the tests can see a crash cost one input.
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/vst/vst2_abi.h"
@@ -146,7 +149,10 @@ VstIntPtr dispatch(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr v
 void processReplacing(AEffect* effect, float** inputs, float** outputs, VstInt32 frames) {
   const Program& program = fixtureOf(effect).currentProgram();
   for (std::size_t c = 0; c < 2; ++c) {
-    for (VstInt32 i = 0; i < frames; ++i) outputs[c][i] = program.values[c] * inputs[c][i];
+    for (VstInt32 i = 0; i < frames; ++i) {
+      if (std::isinf(inputs[c][i])) std::abort();
+      outputs[c][i] = program.values[c] * inputs[c][i];
+    }
   }
 }
 
