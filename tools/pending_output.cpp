@@ -37,7 +37,11 @@ void installCleanupHandlers() {
   if (installed) return;
   installed = true;
   for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
-    std::signal(signalNumber, removeTemporariesAndDie);
+    // A signal the caller ignores (nohup, a shell's background job) stays
+    // ignored: the render is meant to survive it.
+    if (std::signal(signalNumber, removeTemporariesAndDie) == SIG_IGN) {
+      std::signal(signalNumber, SIG_IGN);
+    }
   }
 }
 
