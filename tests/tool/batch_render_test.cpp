@@ -21,6 +21,16 @@ bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+// The names in a folder, hidden ones included, sorted.
+std::vector<std::string> namesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 std::vector<std::string> withArgs(std::vector<std::string> head, const std::vector<std::string>& tail) {
   head.insert(head.end(), tail.begin(), tail.end());
   return head;
@@ -52,12 +62,7 @@ TEST_F(BatchRender, EveryOutputEqualsTheInputRenderedAlone) {
   EXPECT_EQ(run.err, "");  // no bar off a terminal
 
   const std::vector<std::string> expected = {"hat-tg.aiff", "kick-tg.wav", "pad-tg.flac", "snare-tg.wav"};
-  std::vector<std::string> written;
-  for (const auto& entry : std::filesystem::directory_iterator(scratch.path("out"))) {
-    written.push_back(entry.path().filename().string());
-  }
-  std::sort(written.begin(), written.end());
-  EXPECT_EQ(written, expected);
+  EXPECT_EQ(namesIn(scratch.path("out")), expected);
   for (const std::string& input : inputs) {
     SCOPED_TRACE(input);
     const std::string alone = scratch.path("alone-" + input);
@@ -81,13 +86,8 @@ TEST_F(BatchRender, AFailingInputGetsItsLineAndTheOthersAreWritten) {
   EXPECT_TRUE(contains(run.err, "cannot read the input " + scratch.path("notes.wav"))) << run.err;
   EXPECT_TRUE(contains(run.err, "surround.wav has 6 channels")) << run.err;
   EXPECT_TRUE(contains(run.err, "drovanelle: 2 of 4 inputs failed")) << run.err;
-  std::vector<std::string> written;
-  for (const auto& entry : std::filesystem::directory_iterator(scratch.path("out"))) {
-    written.push_back(entry.path().filename().string());
-  }
-  std::sort(written.begin(), written.end());
   // Neither the failed outputs nor a temporary file of theirs.
-  EXPECT_EQ(written, (std::vector<std::string>{"kick.wav", "snare.wav"}));
+  EXPECT_EQ(namesIn(scratch.path("out")), (std::vector<std::string>{"kick.wav", "snare.wav"}));
 }
 
 TEST_F(BatchRender, AnInputThatCrashesThePlugInCostsOnlyItsOwnOutput) {
@@ -100,13 +100,8 @@ TEST_F(BatchRender, AnInputThatCrashesThePlugInCostsOnlyItsOwnOutput) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(contains(run.err, "poison.wav: the render process was ended by signal 6")) << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
-  std::vector<std::string> written;
-  for (const auto& entry : std::filesystem::directory_iterator(scratch.path("out"))) {
-    written.push_back(entry.path().filename().string());
-  }
-  std::sort(written.begin(), written.end());
   // No temporary file of the crashed render is left either.
-  EXPECT_EQ(written, (std::vector<std::string>{"kick.wav", "snare.wav"}));
+  EXPECT_EQ(namesIn(scratch.path("out")), (std::vector<std::string>{"kick.wav", "snare.wav"}));
 }
 
 TEST_F(BatchRender, OutputsThatWouldOverwriteAnInputOrEachOtherAreRefusedBeforeAnythingStarts) {
