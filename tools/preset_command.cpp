@@ -121,6 +121,10 @@ std::string programsText(const PresetFile& preset, const PluginInstance& plugin,
 
   out += "  texts from the plug-in " + plugin.path() + " (" +
          printable(plugin.readText(effGetEffectName).first) + ")\n";
+  if (preset.effectVersion != plugin.effect().version) {
+    out += "  saved by version " + std::to_string(preset.effectVersion) +
+           " of the effect; the plug-in is version " + std::to_string(plugin.effect().version) + "\n";
+  }
   if (!preset.opaque) {
     for (std::size_t i = 0; i < preset.programs.size(); ++i) {
       const PresetProgram& program = preset.programs[i];
