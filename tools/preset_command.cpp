@@ -94,62 +94,63 @@ std::string programHeading(std::size_t index, const std::string& name, bool bank
   return heading + quoted(printable(name)) + "\n";
 }
 
-// The file's programs with the effect's texts, or, when the effect cannot take
-// the file, with bare values and the reason.
-std::string programsText(const PresetFile& preset, const PluginInstance& plugin,
-                         const std::string& path) {
+// Without the file's effect, its values say what they are by index only.
+std::string bareProgramsText(const PresetFile& preset, const std::string& reason) {
+  std::string out = "  the plug-in's texts are not shown: " + reason + "\n";
   const bool bank = preset.kind == PresetKind::kBank;
-  std::optional<std::string> reason;
-  try {
-    checkPresetFits(plugin, preset, path);
-  } catch (const ToolError& error) {
-    reason = error.what();
+  for (std::size_t i = 0; i < preset.programs.size(); ++i) {
+    out += programHeading(i, preset.programs[i].name, bank);
+    if (!preset.opaque) out += bareValues(preset.programs[i].values);
   }
-  std::string out;
-  if (reason) {
-    out += "  the plug-in's texts are not shown: " + *reason + "\n";
-    if (preset.opaque) {
-      return preset.kind == PresetKind::kProgram
-                 ? out + programHeading(0, preset.programs.front().name, false)
-                 : out;
-    }
-    for (std::size_t i = 0; i < preset.programs.size(); ++i) {
-      out += programHeading(i, preset.programs[i].name, bank) + bareValues(preset.programs[i].values);
-    }
-    return out;
-  }
+  return out;
+}
 
-  out += "  texts from the plug-in " + plugin.path() + " (" +
-         printable(plugin.readText(effGetEffectName).first) + ")\n";
-  if (preset.effectVersion != plugin.effect().version) {
-    out += "  saved by version " + std::to_string(preset.effectVersion) +
-           " of the effect; the plug-in is version " + std::to_string(plugin.effect().version) + "\n";
+// Each program's values as the file holds them, with the texts the effect
+// shows for them once they are set.
+std::string valueProgramsText(const PresetFile& preset, const PluginInstance& plugin) {
+  std::string out;
+  for (std::size_t i = 0; i < preset.programs.size(); ++i) {
+    const PresetProgram& program = preset.programs[i];
+    applyParameterValues(plugin, program.values);
+    out += programHeading(i, program.name, preset.kind == PresetKind::kBank) +
+           parameterTableText(effectParameters(plugin, program.values));
   }
-  if (!preset.opaque) {
-    for (std::size_t i = 0; i < preset.programs.size(); ++i) {
-      const PresetProgram& program = preset.programs[i];
-      PresetFile single;
-      single.programs = {program};
-      loadProgram(plugin, single);
-      out += programHeading(i, program.name, bank) +
-             parameterTableText(effectParameters(plugin, program.values));
-    }
-    return out;
-  }
-  // A chunk says nothing by itself: the effect takes it, and its programs are
-  // read back as a host would show them.
-  if (!bank) {
+  return out;
+}
+
+// A chunk says nothing by itself: the effect takes it, and its programs are
+// read back as a host would show them.
+std::string chunkProgramsText(const PresetFile& preset, const PluginInstance& plugin) {
+  if (preset.kind == PresetKind::kProgram) {
     loadProgram(plugin, preset);
-    return out + programHeading(0, preset.programs.front().name, false) +
+    return programHeading(0, preset.programs.front().name, false) +
            parameterTableText(effectParameters(plugin, currentParameterValues(plugin)));
   }
   loadBank(plugin, preset);
+  std::string out;
   for (VstInt32 i = 0; i < preset.programCount; ++i) {
     selectProgram(plugin, i);
     out += programHeading(static_cast<std::size_t>(i), presetProgramName(plugin, i), true) +
            parameterTableText(effectParameters(plugin, currentParameterValues(plugin)));
   }
   return out;
+}
+
+std::string programsText(const PresetFile& preset, const PluginInstance& plugin,
+                         const std::string& path) {
+  try {
+    checkPresetFits(plugin, preset, path);
+  } catch (const ToolError& error) {
+    return bareProgramsText(preset, error.what());
+  }
+  const AEffect& effect = plugin.effect();
+  std::string out = "  texts from the plug-in " + plugin.path() + " (" +
+                    printable(plugin.readText(effGetEffectName).first) + ")\n";
+  if (preset.effectVersion != effect.version) {
+    out += "  saved by version " + std::to_string(preset.effectVersion) +
+           " of the effect; the plug-in is version " + std::to_string(effect.version) + "\n";
+  }
+  return out + (preset.opaque ? chunkProgramsText(preset, plugin) : valueProgramsText(preset, plugin));
 }
 
 }  // namespace

@@ -34,14 +34,6 @@ void renameCurrentProgram(const PluginInstance& plugin, const std::string& name)
   plugin.dispatch(effSetProgramName, 0, 0, buffer.data());
 }
 
-void applyValues(const PluginInstance& plugin, const std::vector<float>& values) {
-  AEffect& effect = plugin.effect();
-  if (effect.setParameter == nullptr) return;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    effect.setParameter(&effect, static_cast<VstInt32>(i), values[i]);
-  }
-}
-
 void giveChunk(const PluginInstance& plugin, VstInt32 which, const std::vector<uint8_t>& chunk) {
   // The effect gets a copy of its own: the pointer is not const in the interface.
   std::vector<uint8_t> copy = chunk;
@@ -64,6 +56,14 @@ std::vector<uint8_t> takeChunk(const PluginInstance& plugin, VstInt32 which) {
 }
 
 }  // namespace
+
+void applyParameterValues(const PluginInstance& plugin, const std::vector<float>& values) {
+  AEffect& effect = plugin.effect();
+  if (effect.setParameter == nullptr) return;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    effect.setParameter(&effect, static_cast<VstInt32>(i), values[i]);
+  }
+}
 
 std::vector<float> currentParameterValues(const PluginInstance& plugin) {
   AEffect& effect = plugin.effect();
@@ -115,7 +115,7 @@ void loadBank(const PluginInstance& plugin, const PresetFile& bank) {
   for (std::size_t i = 0; i < bank.programs.size(); ++i) {
     selectProgram(plugin, static_cast<VstInt32>(i));
     renameCurrentProgram(plugin, bank.programs[i].name);
-    applyValues(plugin, bank.programs[i].values);
+    applyParameterValues(plugin, bank.programs[i].values);
   }
 }
 
@@ -126,7 +126,7 @@ void loadProgram(const PluginInstance& plugin, const PresetFile& program) {
   }
   if (program.programs.empty()) return;
   if (plugin.effect().numPrograms > 0) renameCurrentProgram(plugin, program.programs[0].name);
-  applyValues(plugin, program.programs[0].values);
+  applyParameterValues(plugin, program.programs[0].values);
 }
 
 std::string presetProgramName(const PluginInstance& plugin, VstInt32 index) {

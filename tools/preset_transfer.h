@@ -29,6 +29,9 @@ void loadProgram(const PluginInstance& plugin, const PresetFile& program);
 // nothing a file can hold (no chunk, a non-finite value, no programs).
 PresetFile capturePreset(const PluginInstance& plugin, PresetKind kind);
 
+// Sets the parameters in index order, as a host applies a program.
+void applyParameterValues(const PluginInstance& plugin, const std::vector<float>& values);
+
 // The effect's parameter values as getParameter gives them. Throws ToolError
 // for a value that is not finite, which no preset file may hold.
 std::vector<float> currentParameterValues(const PluginInstance& plugin);
