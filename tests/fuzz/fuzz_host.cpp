@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "effect/sorvo_filter.h"
+#include "effect/entry.h"
 
 namespace {
 
