@@ -72,6 +72,8 @@ TEST_F(BatchRender, EveryOutputEqualsTheInputRenderedAlone) {
     const std::string bytes = readTextFile(output);
     EXPECT_GT(bytes.size(), 1000u);
     EXPECT_TRUE(bytes == readTextFile(alone)) << output << " differs from the render of the input alone";
+    // A float WAV's peak chunk would hold the second it was written in.
+    EXPECT_EQ(bytes.find("PEAK"), std::string::npos) << output;
   }
 }
 
