@@ -15,10 +15,8 @@
 
 #include "tools/batch_progress.h"
 #include "tools/child_process.h"
-#include "tools/effect_setup.h"
 #include "tools/midi_file.h"
 #include "tools/pending_output.h"
-#include "tools/plugin_instance.h"
 #include "tools/render_command.h"
 #include "tools/tool_error.h"
 
@@ -190,13 +188,7 @@ void checkSettings(const BatchOptions& options) {
         return reportingFailures(descriptor, [&render] {
           constexpr double kCheckRate = 44100.0;
           if (render.midiPath) readMidiFile(*render.midiPath, kCheckRate);
-          HostState host;
-          host.sampleRate = kCheckRate;
-          host.blockSize = render.blockSize;
-          const PluginInstance plugin(render.effect.pluginPath, host);
-          plugin.requireStereoReplacing();
-          prepareEffect(plugin, render.effect, kCheckRate, render.blockSize);
-          plugin.dispatch(effMainsChanged, 0, 0);
+          checkRenderSettings(render, kCheckRate);
         });
       },
       {});

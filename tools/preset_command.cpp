@@ -10,7 +10,7 @@
 #include "tools/effect_setup.h"
 #include "tools/info_command.h"
 #include "tools/pending_output.h"
-#include "tools/plugin_instance.h"
+#include "tools/effect_loader.h"
 #include "tools/plugin_report.h"
 #include "tools/preset_file.h"
 #include "tools/preset_transfer.h"
@@ -22,7 +22,14 @@ namespace {
 // The rate and block size the effect is prepared with; parameter values and
 // their texts do not depend on them.
 constexpr double kPresetSampleRate = 44100.0;
-constexpr VstInt32 kPresetBlockSize = 512;
+constexpr int kPresetBlockSize = 512;
+
+HostSetup presetHostSetup() {
+  HostSetup setup;
+  setup.sampleRate = kPresetSampleRate;
+  setup.blockSize = kPresetBlockSize;
+  return setup;
+}
 
 // A name from a file may hold anything; control characters would steer the
 // terminal instead of showing.
@@ -66,12 +73,12 @@ std::string savedSummary(const PresetFile& preset) {
 
 // The parameters of the effect's current state, with the given values shown
 // beside the effect's texts for them.
-std::vector<PluginReport::Parameter> effectParameters(const PluginInstance& plugin,
+std::vector<PluginReport::Parameter> effectParameters(const VstEffect& plugin,
                                                       const std::vector<float>& values) {
   std::vector<PluginReport::Parameter> parameters;
   for (std::size_t i = 0; i < values.size(); ++i) {
     const auto index = static_cast<VstInt32>(i);
-    parameters.push_back({index, parameterName(plugin, index), values[i],
+    parameters.push_back({index, plugin.parameterName(index), values[i],
                           plugin.readText(effGetParamDisplay, index).first,
                           plugin.readText(effGetParamLabel, index).first});
   }
@@ -107,7 +114,7 @@ std::string bareProgramsText(const PresetFile& preset, const std::string& reason
 
 // Each program's values as the file holds them, with the texts the effect
 // shows for them once they are set.
-std::string valueProgramsText(const PresetFile& preset, const PluginInstance& plugin) {
+std::string valueProgramsText(const PresetFile& preset, VstEffect& plugin) {
   std::string out;
   for (std::size_t i = 0; i < preset.programs.size(); ++i) {
     const PresetProgram& program = preset.programs[i];
@@ -120,7 +127,7 @@ std::string valueProgramsText(const PresetFile& preset, const PluginInstance& pl
 
 // A chunk says nothing by itself: the effect takes it, and its programs are
 // read back as a host would show them.
-std::string chunkProgramsText(const PresetFile& preset, const PluginInstance& plugin) {
+std::string chunkProgramsText(const PresetFile& preset, VstEffect& plugin) {
   if (preset.kind == PresetKind::kProgram) {
     loadProgram(plugin, preset);
     return programHeading(0, preset.programs.front().name, false) +
@@ -129,21 +136,21 @@ std::string chunkProgramsText(const PresetFile& preset, const PluginInstance& pl
   loadBank(plugin, preset);
   std::string out;
   for (VstInt32 i = 0; i < preset.programCount; ++i) {
-    selectProgram(plugin, i);
+    plugin.selectProgram(i);
     out += programHeading(static_cast<std::size_t>(i), presetProgramName(plugin, i), true) +
            parameterTableText(effectParameters(plugin, currentParameterValues(plugin)));
   }
   return out;
 }
 
-std::string programsText(const PresetFile& preset, const PluginInstance& plugin,
+std::string programsText(const PresetFile& preset, VstEffect& plugin,
                          const std::string& path) {
   try {
     checkPresetFits(plugin, preset, path);
   } catch (const ToolError& error) {
     return bareProgramsText(preset, error.what());
   }
-  const AEffect& effect = plugin.effect();
+  const AEffect& effect = plugin.record();
   std::string out = "  texts from the plug-in " + plugin.path() + " (" +
                     printable(plugin.readText(effGetEffectName).first) + ")\n";
   if (preset.effectVersion != effect.version) {
@@ -163,13 +170,11 @@ void runPresetSave(const PresetOptions& options) {
   }
   PresetFile preset;
   {
-    HostState host;
-    host.sampleRate = kPresetSampleRate;
-    host.blockSize = kPresetBlockSize;
-    const PluginInstance plugin(options.effect.pluginPath, host);
-    prepareEffect(plugin, options.effect, kPresetSampleRate, kPresetBlockSize);
-    preset = capturePreset(plugin, *kind);
-    plugin.dispatch(effMainsChanged, 0, 0);
+    const std::unique_ptr<EffectInstance> plugin = loadEffect(options.effect.pluginPath, presetHostSetup());
+    VstEffect& vst = presetCapable(*plugin);
+    prepareEffect(vst, options.effect, kPresetSampleRate, kPresetBlockSize);
+    preset = capturePreset(vst, *kind);
+    vst.deactivate();
   }
   const std::vector<uint8_t> bytes = serializePresetFile(preset);
   PendingOutput output(options.path);
@@ -189,15 +194,12 @@ void runPresetShow(const PresetOptions& options) {
     out += "  current program  " + std::to_string(*preset.currentProgram) + "\n";
   }
   {
-    HostState host;
-    host.sampleRate = kPresetSampleRate;
-    host.blockSize = kPresetBlockSize;
-    const PluginInstance plugin(options.effect.pluginPath, host);
+    const std::unique_ptr<EffectInstance> plugin = loadEffect(options.effect.pluginPath, presetHostSetup());
     EffectSettings plain;
     plain.pluginPath = options.effect.pluginPath;
-    prepareEffect(plugin, plain, kPresetSampleRate, kPresetBlockSize);
-    out += programsText(preset, plugin, options.path);
-    plugin.dispatch(effMainsChanged, 0, 0);
+    prepareEffect(*plugin, plain, kPresetSampleRate, kPresetBlockSize);
+    out += programsText(preset, presetCapable(*plugin), options.path);
+    plugin->deactivate();
   }
   std::fputs(out.c_str(), stdout);
   std::fflush(stdout);

@@ -7,7 +7,6 @@
 #include <limits>
 #include <vector>
 
-#include "tools/effect_setup.h"
 #include "tools/plugin_report.h"
 #include "tools/tool_error.h"
 
@@ -27,20 +26,20 @@ std::string idText(VstInt32 id) {
   return "'" + text + "'";
 }
 
-void renameCurrentProgram(const PluginInstance& plugin, const std::string& name) {
+void renameCurrentProgram(const VstEffect& plugin, const std::string& name) {
   std::array<char, kHostProgramNameBytes> buffer{};
   const std::string fitting = truncatedName(name, kHostProgramNameBytes - 1);
   std::memcpy(buffer.data(), fitting.data(), fitting.size());
   plugin.dispatch(effSetProgramName, 0, 0, buffer.data());
 }
 
-void giveChunk(const PluginInstance& plugin, VstInt32 which, const std::vector<uint8_t>& chunk) {
+void giveChunk(const VstEffect& plugin, VstInt32 which, const std::vector<uint8_t>& chunk) {
   // The effect gets a copy of its own: the pointer is not const in the interface.
   std::vector<uint8_t> copy = chunk;
   plugin.dispatch(effSetChunk, which, static_cast<VstIntPtr>(copy.size()), copy.data());
 }
 
-std::vector<uint8_t> takeChunk(const PluginInstance& plugin, VstInt32 which) {
+std::vector<uint8_t> takeChunk(const VstEffect& plugin, VstInt32 which) {
   void* data = nullptr;
   const VstIntPtr size = plugin.dispatch(effGetChunk, which, 0, &data);
   if (size <= 0 || data == nullptr) {
@@ -57,25 +56,32 @@ std::vector<uint8_t> takeChunk(const PluginInstance& plugin, VstInt32 which) {
 
 }  // namespace
 
-void applyParameterValues(const PluginInstance& plugin, const std::vector<float>& values) {
-  AEffect& effect = plugin.effect();
-  if (effect.setParameter == nullptr) return;
+VstEffect& presetCapable(EffectInstance& plugin) {
+  auto* vst = dynamic_cast<VstEffect*>(&plugin);
+  if (vst == nullptr) {
+    throw ToolError("preset files (.fxp, .fxb) hold VST 2.4 programs, and " + plugin.path() +
+                    " is no VST 2.4 plug-in");
+  }
+  return *vst;
+}
+
+void applyParameterValues(VstEffect& plugin, const std::vector<float>& values) {
   for (std::size_t i = 0; i < values.size(); ++i) {
-    effect.setParameter(&effect, static_cast<VstInt32>(i), values[i]);
+    plugin.setParameterValue(static_cast<int>(i), values[i]);
   }
 }
 
-std::vector<float> currentParameterValues(const PluginInstance& plugin) {
-  AEffect& effect = plugin.effect();
+std::vector<float> currentParameterValues(const VstEffect& plugin) {
+  const AEffect& effect = plugin.record();
   if (effect.getParameter == nullptr) {
     throw ToolError("the plug-in " + plugin.path() + " gives no parameter values");
   }
   std::vector<float> values;
   for (VstInt32 i = 0; i < effect.numParams; ++i) {
-    const float value = effect.getParameter(&effect, i);
+    const float value = plugin.parameterValue(i);
     if (!std::isfinite(value)) {
       throw ToolError("the plug-in " + plugin.path() + " reports a value that is not finite for "
-                      "parameter " + std::to_string(i) + " (" + parameterName(plugin, i) +
+                      "parameter " + std::to_string(i) + " (" + plugin.parameterName(i) +
                       "), which a preset file cannot hold");
     }
     values.push_back(value);
@@ -83,9 +89,9 @@ std::vector<float> currentParameterValues(const PluginInstance& plugin) {
   return values;
 }
 
-void checkPresetFits(const PluginInstance& plugin, const PresetFile& preset,
+void checkPresetFits(const VstEffect& plugin, const PresetFile& preset,
                      const std::string& name) {
-  const AEffect& effect = plugin.effect();
+  const AEffect& effect = plugin.record();
   const std::string pluginName = "the plug-in " + plugin.path();
   if (preset.effectId != effect.uniqueID) {
     throw ToolError(name + " is for the effect " + idText(preset.effectId) + ", but " +
@@ -107,37 +113,37 @@ void checkPresetFits(const PluginInstance& plugin, const PresetFile& preset,
   }
 }
 
-void loadBank(const PluginInstance& plugin, const PresetFile& bank) {
+void loadBank(VstEffect& plugin, const PresetFile& bank) {
   if (bank.opaque) {
     giveChunk(plugin, kBankChunk, bank.chunk);
     return;
   }
   for (std::size_t i = 0; i < bank.programs.size(); ++i) {
-    selectProgram(plugin, static_cast<VstInt32>(i));
+    plugin.selectProgram(static_cast<int>(i));
     renameCurrentProgram(plugin, bank.programs[i].name);
     applyParameterValues(plugin, bank.programs[i].values);
   }
 }
 
-void loadProgram(const PluginInstance& plugin, const PresetFile& program) {
+void loadProgram(VstEffect& plugin, const PresetFile& program) {
   if (program.opaque) {
     giveChunk(plugin, kProgramChunk, program.chunk);
     return;
   }
   if (program.programs.empty()) return;
-  if (plugin.effect().numPrograms > 0) renameCurrentProgram(plugin, program.programs[0].name);
+  if (plugin.programCount() > 0) renameCurrentProgram(plugin, program.programs[0].name);
   applyParameterValues(plugin, program.programs[0].values);
 }
 
-std::string presetProgramName(const PluginInstance& plugin, VstInt32 index) {
+std::string presetProgramName(const VstEffect& plugin, VstInt32 index) {
   // Category -1: all programs, whatever categories the plug-in may keep.
   const auto [indexed, answered] = plugin.readText(effGetProgramNameIndexed, index, -1);
   if (answered != 0) return indexed;
   return plugin.readText(effGetProgramName).first;
 }
 
-PresetFile capturePreset(const PluginInstance& plugin, PresetKind kind) {
-  const AEffect& effect = plugin.effect();
+PresetFile capturePreset(VstEffect& plugin, PresetKind kind) {
+  const AEffect& effect = plugin.record();
   PresetFile preset;
   preset.kind = kind;
   preset.opaque = takesChunks(effect);
@@ -171,9 +177,9 @@ PresetFile capturePreset(const PluginInstance& plugin, PresetKind kind) {
   }
   preset.parameterCount = effect.numParams;
   for (VstInt32 i = 0; i < effect.numPrograms; ++i) {
-    selectProgram(plugin, i);
+    plugin.selectProgram(i);
     preset.programs.push_back({presetProgramName(plugin, i), currentParameterValues(plugin)});
   }
-  if (preset.currentProgram) selectProgram(plugin, current);
+  if (preset.currentProgram) plugin.selectProgram(current);
   return preset;
 }

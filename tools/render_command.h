@@ -16,3 +16,7 @@ class RenderObserver {
 
 // Throws ToolError; returns only when every output is in place.
 void runRender(const RenderOptions& options, RenderObserver* observer = nullptr);
+
+// Loads the plug-in and applies the settings as a render at this rate does,
+// without audio. Throws ToolError for whatever such a render would refuse.
+void checkRenderSettings(const RenderOptions& options, double sampleRate);

@@ -144,8 +144,8 @@ class X11EditorTest : public ::testing::Test {
     return pixels;
   }
 
-  std::vector<PluginHost::HostCall> calls(VstInt32 opcode, VstInt32 index) {
-    std::vector<PluginHost::HostCall> result;
+  std::vector<HostCall> calls(VstInt32 opcode, VstInt32 index) {
+    std::vector<HostCall> result;
     for (const auto& call : host->calls(opcode))
       if (call.index == index) result.push_back(call);
     return result;
