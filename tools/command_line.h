@@ -15,7 +15,7 @@ struct ParameterAssignment {
   float value = 0.0f;
 };
 
-// Settings that both commands apply to the effect before they use it.
+// Settings that render, info and preset save apply to the effect before they use it.
 struct EffectSettings {
   std::string pluginPath;
   std::optional<std::string> presetPath;  // a .fxp or .fxb file, loaded first
