@@ -12,12 +12,16 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "editor/sorvo_filter_edit.h"
+#include "effect/entry.h"
 #include "effect/sorvo_filter.h"
+#include "params/parameter_ids.h"
 #include "platform/gui/cframe.h"
+#include "platform/vst/aeff_editor.h"
 #include "tools/demo_loop.h"
 
 namespace {
@@ -62,7 +66,7 @@ void moveTransportTo(int64_t frame) {
                     kVstTimeSigValid;
 }
 
-void selectTranceGroove(SorvoFilter& effect) {
+void selectTranceGroove(AudioEffectX& effect) {
   char name[64] = {};
   effect.getProgramNameIndexed(0, kTranceGroove, name);
   if (std::strcmp(name, "Trance Groove") != 0)
@@ -70,49 +74,67 @@ void selectTranceGroove(SorvoFilter& effect) {
   effect.setProgram(kTranceGroove);
 }
 
-// The effect with its engine's display messages kept instead of delivered,
-// from the frame given on.
-class RecordingEffect final : public SorvoFilter {
- public:
-  explicit RecordingEffect(int64_t firstKept) : SorvoFilter(&hostCallback), keptFrom(firstKept) {}
-
+// The recording in progress: an effect's editor that keeps the messages above
+// the parameters (the engine's display messages) instead of showing them.
+struct RecordingSession {
   Recording recording;
   int64_t frame = 0;
+  int64_t keptFrom = 0;
+};
+RecordingSession* session = nullptr;
+
+class RecordingEditor final : public AEffEditor {
+ public:
+  bool getRect(ERect** rect) override {
+    *rect = &none;
+    return true;
+  }
+  bool open(void*) override { return false; }
+  void close() override {}
+  void idle() override {}
+  void setParameter(VstInt32 index, float value) override {
+    if (index >= kNumParams && session->frame >= session->keptFrom)
+      session->recording.messages.push_back({session->frame - session->keptFrom, index, value});
+  }
+  bool writeSnapshot(const char*) override { return false; }
 
  private:
-  void sendToEditor(int32_t index, float value) override {
-    if (frame >= keptFrom) recording.messages.push_back({frame - keptFrom, index, value});
-  }
-
-  int64_t keptFrom;
+  ERect none{};
 };
+
+AEffEditor* makeRecordingEditor(SorvoFilter&) { return new RecordingEditor; }
 
 // The demo loop, or as many frames of silence, through "Trance Groove". The
 // silent render is kept from its second second on: its first block traces and
 // clears the display once, which belongs to starting, not to rest.
 Recording record(bool silent) {
-  const int64_t keptFrom = silent ? static_cast<int64_t>(kSampleRate) : 0;
-  RecordingEffect effect(keptFrom);
-  effect.setSampleRate(kSampleRate);
-  effect.setBlockSize(kBlock);
-  selectTranceGroove(effect);
-  effect.resume();
-  DemoLoop loop;
-  std::vector<float> left(kBlock), right(kBlock);
-  for (;;) {
-    const int64_t got = loop.read(left.data(), right.data(), kBlock);
-    if (got <= 0) break;
-    if (silent) {
-      std::fill(left.begin(), left.end(), 0.0f);
-      std::fill(right.begin(), right.end(), 0.0f);
+  RecordingSession recording;
+  recording.keptFrom = silent ? static_cast<int64_t>(kSampleRate) : 0;
+  session = &recording;
+  {
+    SorvoFilter effect(&hostCallback, makeRecordingEditor);
+    effect.setSampleRate(kSampleRate);
+    effect.setBlockSize(kBlock);
+    selectTranceGroove(effect);
+    effect.resume();
+    DemoLoop loop;
+    std::vector<float> left(kBlock), right(kBlock);
+    for (;;) {
+      const int64_t got = loop.read(left.data(), right.data(), kBlock);
+      if (got <= 0) break;
+      if (silent) {
+        std::fill(left.begin(), left.end(), 0.0f);
+        std::fill(right.begin(), right.end(), 0.0f);
+      }
+      moveTransportTo(recording.frame);
+      float* channels[2] = {left.data(), right.data()};
+      effect.processReplacing(channels, channels, static_cast<VstInt32>(got));
+      recording.frame += got;
     }
-    moveTransportTo(effect.frame);
-    float* channels[2] = {left.data(), right.data()};
-    effect.processReplacing(channels, channels, static_cast<VstInt32>(got));
-    effect.frame += got;
   }
-  effect.recording.frames = effect.frame - keptFrom;
-  return std::move(effect.recording);
+  session = nullptr;
+  recording.recording.frames = recording.frame - recording.keptFrom;
+  return std::move(recording.recording);
 }
 
 const Recording& liveRecording() {
@@ -129,13 +151,13 @@ const Recording& silentRecording() {
 class Replay {
  public:
   explicit Replay(const Recording& r) : recording(r) {
-    selectTranceGroove(effect);
+    selectTranceGroove(*effect);
     editor().open(nullptr);
     editor().idle();
   }
   ~Replay() { editor().close(); }
 
-  SorvoFilterEdit& editor() { return *effect.getEditorView(); }
+  SorvoFilterEdit& editor() { return *editorObjectOf(*effect); }
   const CFrame::PaintCounts& counts() { return editor().getFrame()->getPaintCounts(); }
 
   // Delivers what the engine sent up to the next 1/60 s, then idles.
@@ -158,7 +180,7 @@ class Replay {
   }
 
   const Recording& recording;
-  SorvoFilter effect{&hostCallback};
+  std::unique_ptr<AudioEffectX> effect{createEffectInstance(&hostCallback)};
   int64_t idleFrame = 0;
   std::size_t next = 0;
 };

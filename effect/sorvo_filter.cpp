@@ -2,13 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 
-#include "editor/sorvo_filter_edit.h"
 #include "effect/program_bank.h"
-#include "engine/filter_voice.h"
 #include "params/parameter_catalogue.h"
 #include "params/parameter_ids.h"
+#include "platform/vst/aeff_editor.h"
 #include "platform/vst/host_text.h"
 #include "platform/vst/vendor_opcodes.h"
 
@@ -34,20 +32,21 @@ bool isUserName(const char* name) { return std::strcmp(name, kUserProgramName) =
 
 static_assert(kTimeRequestMask == 0x2E00);
 
-SorvoFilter::SorvoFilter(audioMasterCallback master)
+SorvoFilter::SorvoFilter(audioMasterCallback master, EditorFactory makeEditor)
     : AudioEffectX(master, kNumPrograms, kNumParams), engine(*this) {
   setNumInputs(2);
   setNumOutputs(2);
   setUniqueID(kUniqueId);
   canProcessReplacing(true);
 
-  editorView = new SorvoFilterEdit(this);
+  if (makeEditor) {
+    editorView = makeEditor(*this);
+    setEditor(editorView);
+  }
 
   programs = new SvProgram[kNumPrograms];
   for (VstInt32 i = 0; i < kNumPrograms; ++i) programs[i].getProgData(i);
   setProgram(kFirstUserProgram);
-
-  buildFreqTable(engine.freqTable);
 }
 
 SorvoFilter::~SorvoFilter() { delete[] programs; }
@@ -132,9 +131,9 @@ VstInt32 SorvoFilter::processEvents(VstEvents* events) {
     const VstEvent* event = list[i];
     if (event == nullptr || event->type != kVstMidiType) continue;
     const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
-    engine.midi.handleMessage(static_cast<uint8_t>(midi->midiData[0]),
-                              static_cast<uint8_t>(midi->midiData[1]),
-                              static_cast<uint8_t>(midi->midiData[2]));
+    engine.handleMidi(static_cast<uint8_t>(midi->midiData[0]),
+                      static_cast<uint8_t>(midi->midiData[1]),
+                      static_cast<uint8_t>(midi->midiData[2]));
   }
   return 1;
 }
@@ -168,7 +167,7 @@ VstIntPtr SorvoFilter::vendorSpecific(VstInt32 index, VstIntPtr, void* ptr, floa
   return 0;
 }
 
-void SorvoFilter::checkTempo() { engine.clock.tempoSyncValid = false; }
+void SorvoFilter::checkTempo() { engine.checkTempo(); }
 
 bool SorvoFilter::fetchHostTime(HostTime& time) {
   const VstTimeInfo* info = getTimeInfo(kTimeRequestMask);
@@ -190,8 +189,4 @@ void SorvoFilter::sendToEditor(int32_t index, float value) {
 
 void SorvoFilter::linkedParameterChanged(int32_t index, float value) {
   callHost(audioMasterAutomate, index, 0, nullptr, value);
-}
-
-AudioEffectX* createEffectInstance(audioMasterCallback master) {
-  return new (std::nothrow) SorvoFilter(master);
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/effect_loader.h"
 #include "tools/effect_setup.h"
 #include "tools/json_text.h"
-#include "tools/plugin_instance.h"
 #include "tools/text_match.h"
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
 // The sample rate and block size info prepares the effect with, so that texts
 // that depend on the rate (an LFO rate in Hz) read as in a typical session.
 constexpr double kInfoSampleRate = 44100.0;
-constexpr VstInt32 kInfoBlockSize = 512;
+constexpr int kInfoBlockSize = 512;
 
 std::string padded(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
@@ -38,6 +38,26 @@ std::string joined(const std::vector<std::string>& words, const std::string& sep
 }
 
 }  // namespace
+
+std::string parameterTableText(const std::vector<PluginReport::Parameter>& parameters) {
+  std::size_t nameWidth = 4;
+  std::size_t displayWidth = 7;
+  for (const PluginReport::Parameter& parameter : parameters) {
+    nameWidth = std::max(nameWidth, trimBlanks(parameter.name).size());
+    displayWidth = std::max(displayWidth, trimBlanks(parameter.display).size());
+  }
+  std::string out = "  index  " + padded("name", nameWidth + 2) + padded("value", 9) +
+                    padded("display", displayWidth + 2) + "label\n";
+  for (const PluginReport::Parameter& parameter : parameters) {
+    std::string index = std::to_string(parameter.index);
+    out += "  " + std::string(5 - std::min<std::size_t>(5, index.size()), ' ') + index + "  " +
+           padded(trimBlanks(parameter.name), nameWidth + 2) +
+           padded(formatValue(parameter.value), 9) +
+           padded(trimBlanks(parameter.display), displayWidth + 2) + trimBlanks(parameter.label) +
+           "\n";
+  }
+  return out;
+}
 
 std::string reportAsText(const PluginReport& report) {
   std::string out;
@@ -69,22 +89,7 @@ std::string reportAsText(const PluginReport& report) {
   }
 
   out += "\nparameters (" + std::to_string(report.parameters.size()) + ")\n";
-  std::size_t nameWidth = 4;
-  std::size_t displayWidth = 7;
-  for (const PluginReport::Parameter& parameter : report.parameters) {
-    nameWidth = std::max(nameWidth, trimBlanks(parameter.name).size());
-    displayWidth = std::max(displayWidth, trimBlanks(parameter.display).size());
-  }
-  out += "  index  " + padded("name", nameWidth + 2) + padded("value", 9) +
-         padded("display", displayWidth + 2) + "label\n";
-  for (const PluginReport::Parameter& parameter : report.parameters) {
-    std::string index = std::to_string(parameter.index);
-    out += "  " + std::string(5 - std::min<std::size_t>(5, index.size()), ' ') + index + "  " +
-           padded(trimBlanks(parameter.name), nameWidth + 2) +
-           padded(formatValue(parameter.value), 9) +
-           padded(trimBlanks(parameter.display), displayWidth + 2) + trimBlanks(parameter.label) +
-           "\n";
-  }
+  out += parameterTableText(report.parameters);
 
   out += "\nprograms (" + std::to_string(report.programs.size()) + ", current " +
          std::to_string(report.currentProgram) + ")\n";
@@ -150,13 +155,13 @@ std::string reportAsJson(const PluginReport& report) {
 void runInfo(const InfoOptions& options) {
   std::string text;
   {
-    HostState host;
-    host.sampleRate = kInfoSampleRate;
-    host.blockSize = kInfoBlockSize;
-    const PluginInstance plugin(options.effect.pluginPath, host);
-    prepareEffect(plugin, options.effect, kInfoSampleRate, kInfoBlockSize);
-    const PluginReport report = readPluginReport(plugin);
-    plugin.dispatch(effMainsChanged, 0, 0);
+    HostSetup setup;
+    setup.sampleRate = kInfoSampleRate;
+    setup.blockSize = kInfoBlockSize;
+    const std::unique_ptr<EffectInstance> plugin = loadEffect(options.effect.pluginPath, setup);
+    prepareEffect(*plugin, options.effect, kInfoSampleRate, kInfoBlockSize);
+    const PluginReport report = plugin->report();
+    plugin->deactivate();
     text = options.json ? reportAsJson(report) : reportAsText(report);
   }
   std::fputs(text.c_str(), stdout);

@@ -17,6 +17,8 @@
 
 #include "params/parameter_ids.h"
 #include "platform/vst/vendor_opcodes.h"
+#include "resources/skin_layout.h"
+#include "tests/editor/layout_views.h"
 #include "tests/editor/pixels.h"
 #include "tests/editor/skin.h"
 #include "tests/support/plugin_host.h"
@@ -123,8 +125,51 @@ class X11EditorTest : public ::testing::Test {
     return true;
   }
 
-  std::vector<PluginHost::HostCall> calls(VstInt32 opcode, VstInt32 index) {
-    std::vector<PluginHost::HostCall> result;
+  // What the child window shows, pixel by pixel, or nothing when it cannot be
+  // read.
+  std::vector<CColor> windowPixels(int32_t width, int32_t height) {
+    XImage* image = XGetImage(display, child, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr) return {};
+    std::vector<CColor> pixels;
+    if (image->red_mask == 0xff0000 && image->green_mask == 0xff00 && image->blue_mask == 0xff) {
+      for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+          const unsigned long p = XGetPixel(image, x, y);
+          pixels.push_back({static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                            static_cast<uint8_t>(p), 255});
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+  }
+
+  // The picture the editor drew, as its snapshot; null when none is written.
+  cairo_surface_t* snapshot() {
+    const std::string path = ::testing::TempDir() + "x11_editor_picture.png";
+    if (host->dispatch(effVendorSpecific, kVendorEditorSnapshot, 0,
+                       const_cast<char*>(path.c_str())) != 1)
+      return nullptr;
+    cairo_surface_t* drawn = cairo_image_surface_create_from_png(path.c_str());
+    std::remove(path.c_str());
+    if (cairo_surface_status(drawn) == CAIRO_STATUS_SUCCESS) return drawn;
+    cairo_surface_destroy(drawn);
+    return nullptr;
+  }
+
+  static bool showsThePicture(const std::vector<CColor>& shown, cairo_surface_t* drawn) {
+    const int32_t width = cairo_image_surface_get_width(drawn);
+    const int32_t height = cairo_image_surface_get_height(drawn);
+    if (shown.size() != static_cast<std::size_t>(width * height)) return false;
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x)
+        if (!sameColour(shown[static_cast<std::size_t>(y * width + x)], pixelOf(drawn, x, y)))
+          return false;
+    return true;
+  }
+
+  std::vector<HostCall> calls(VstInt32 opcode, VstInt32 index) {
+    std::vector<HostCall> result;
     for (const auto& call : host->calls(opcode))
       if (call.index == index) result.push_back(call);
     return result;
@@ -137,12 +182,69 @@ class X11EditorTest : public ::testing::Test {
   Skin skin;
 };
 
+// The window the host sees: a child of its parent at the editor's size, showing
+// exactly the picture the editor drew, whose pixels outside every view are the
+// background's.
+TEST_F(X11EditorTest, OpenShowsTheEditorsPictureInAChildWindowOfItsSize) {
+  openEditor();
+  ERect* rect = nullptr;
+  ASSERT_EQ(host->dispatch(effEditGetRect, 0, 0, &rect), 1);
+  const int32_t width = rect->right - rect->left;
+  const int32_t height = rect->bottom - rect->top;
+  EXPECT_EQ(width, skin.W(128));
+  EXPECT_EQ(height, skin.H(128));
+
+  XWindowAttributes attributes{};
+  ASSERT_NE(XGetWindowAttributes(display, child, &attributes), 0);
+  EXPECT_EQ(attributes.x, 0);
+  EXPECT_EQ(attributes.y, 0);
+  EXPECT_EQ(attributes.width, width);
+  EXPECT_EQ(attributes.height, height);
+  EXPECT_EQ(attributes.map_state, IsViewable);
+
+  cairo_surface_t* drawn = snapshot();
+  ASSERT_NE(drawn, nullptr);
+  std::vector<CColor> shown;
+  // The window may show the picture an idle or an expose later.
+  const bool same = idleUntil([&] {
+    shown = windowPixels(width, height);
+    return showsThePicture(shown, drawn);
+  });
+  cairo_surface_destroy(drawn);
+  ASSERT_EQ(shown.size(), static_cast<std::size_t>(width * height))
+      << "the window cannot be read as 24-bit RGB";
+  EXPECT_TRUE(same) << "the window does not show the editor's picture";
+
+  const std::vector<LayoutView> views = layoutViews();
+  int background = 0;
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      bool inView = false;
+      for (const LayoutView& view : views)
+        inView = inView || (x >= view.box.left && x < view.box.right && y >= view.box.top &&
+                            y < view.box.bottom);
+      if (inView) continue;
+      const CColor expected = pixelOf(skin[128].getSurface(), x, y);
+      const CColor seen = shown[static_cast<std::size_t>(y * width + x)];
+      if (!sameColour(seen, expected)) {
+        ADD_FAILURE() << "at " << x << ", " << y << " the window shows " << seen
+                      << ", the background " << expected;
+        return;
+      }
+      ++background;
+    }
+  }
+  EXPECT_GT(background, width * height / 2) << "most of the panel is background";
+}
+
 TEST_F(X11EditorTest, FourthBandOfTheTriggerSyncSwitchSetsSixTenths) {
   openEditor();
   host->setParameter(kTrigSync, 0.0f);
   host->clearCalls();
+  const skin::Box& trigSync = skin::kTrigSyncSwitch;
   const int32_t height = skin.H(141) / 6;
-  const CPoint band4{190 + skin.W(141) / 2, 198 + (7 * height) / 12};  // middle of band 3 of 0..5
+  // The middle of band 3 of 0..5.
+  const CPoint band4{trigSync.left + skin.W(141) / 2, trigSync.top + (7 * height) / 12};
   press(band4);
   release(band4);
   ASSERT_TRUE(idleUntil([&] { return !calls(audioMasterEndEdit, kTrigSync).empty(); }));
@@ -160,8 +262,9 @@ TEST_F(X11EditorTest, DraggingTheDryWetHandleUpRaisesTheValueByTheTravel) {
   host->clearCalls();
   const int32_t travel = skin.H(152) - skin.W(166);
   ASSERT_GT(travel, 20);
-  const int32_t top = 193 + static_cast<int32_t>(std::lround(0.75f * float(travel)));
-  const CPoint grip{372 + skin.W(152) / 2, top + skin.H(170) / 2};
+  const skin::Box& dryWet = skin::kDryWetSlider;
+  const int32_t top = dryWet.top + static_cast<int32_t>(std::lround(0.75f * float(travel)));
+  const CPoint grip{dryWet.left + skin.W(152) / 2, top + skin.H(170) / 2};
   press(grip);
   for (int32_t dy = 4; dy <= 20; dy += 4) drag({grip.x, grip.y - dy});
   release({grip.x, grip.y - 20});
@@ -177,7 +280,8 @@ TEST_F(X11EditorTest, ClipButtonTogglesOnAndOff) {
   host->setParameter(kClip, 0.0f);
   openEditor();
   host->clearCalls();
-  const CPoint centre{347 + skin.W(144) / 2, 162 + skin.H(144) / 4};
+  const CPoint centre{skin::kClipButton.left + skin.W(144) / 2,
+                      skin::kClipButton.top + skin.H(144) / 4};
   for (float expected : {1.0f, 0.0f}) {
     press(centre);
     release(centre);
@@ -189,49 +293,24 @@ TEST_F(X11EditorTest, ClipButtonTogglesOnAndOff) {
   EXPECT_EQ(automated[1].opt, 0.0f);
 }
 
+// Changes are shown by the parts of the picture they touch, and an exposed
+// window gets the picture back without a redraw.
 TEST_F(X11EditorTest, WindowShowsThePictureAfterChangesAndExposures) {
   openEditor();
   idle(2);
-  // Changes reflected at once on this, the GUI thread, then shown in parts.
+  // Reflected at once on this, the GUI thread.
   host->setParameter(kDryWet, 0.9f);
   host->setParameter(kStartFreq, 0.2f);
   host->setParameter(kLfoSync, 1.0f);
   idle();
-  const std::string path = ::testing::TempDir() + "x11-editor-picture.png";
-  ASSERT_EQ(host->dispatch(effVendorSpecific, kVendorEditorSnapshot, 0,
-                           const_cast<char*>(path.c_str())),
-            1);
-  cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
-  std::remove(path.c_str());
-  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
-  const int width = cairo_image_surface_get_width(picture);
-  const int height = cairo_image_surface_get_height(picture);
-  // The window's pixel for a colour: each channel's top bits at its mask.
-  const Visual* visual = DefaultVisual(display, DefaultScreen(display));
-  const auto channel = [](uint8_t value, unsigned long mask) {
-    int shift = 0;
-    while (!((mask >> shift) & 1u)) ++shift;
-    int bits = 0;
-    while ((mask >> (shift + bits)) & 1u) ++bits;
-    return (static_cast<unsigned long>(value) >> (8 - bits)) << shift;
+  cairo_surface_t* drawn = snapshot();
+  ASSERT_NE(drawn, nullptr);
+  const int32_t width = cairo_image_surface_get_width(drawn);
+  const int32_t height = cairo_image_surface_get_height(drawn);
+  const auto windowShowsThePicture = [&] {
+    return showsThePicture(windowPixels(width, height), drawn);
   };
-  const auto windowShowsPicture = [&] {
-    XImage* shown = XGetImage(display, child, 0, 0, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    if (shown == nullptr) return false;
-    bool same = true;
-    for (int y = 0; y < height && same; ++y)
-      for (int x = 0; x < width && same; ++x) {
-        const CColor c = pixelOf(picture, x, y);
-        same = XGetPixel(shown, x, y) == (channel(c.red, visual->red_mask) |
-                                          channel(c.green, visual->green_mask) |
-                                          channel(c.blue, visual->blue_mask));
-      }
-    XDestroyImage(shown);
-    return same;
-  };
-  // The plug-in's requests travel on a connection of its own.
-  EXPECT_TRUE(idleUntil(windowShowsPicture));
+  EXPECT_TRUE(idleUntil(windowShowsThePicture));
 
   // Something else draws over the window, and the server reports it exposed.
   GC gc = XCreateGC(display, child, 0, nullptr);
@@ -240,9 +319,9 @@ TEST_F(X11EditorTest, WindowShowsThePictureAfterChangesAndExposures) {
   XFreeGC(display, gc);
   XClearArea(display, child, 0, 0, 0, 0, True);
   XSync(display, False);
-  EXPECT_FALSE(windowShowsPicture());
-  EXPECT_TRUE(idleUntil(windowShowsPicture));
-  cairo_surface_destroy(picture);
+  EXPECT_FALSE(windowShowsThePicture());
+  EXPECT_TRUE(idleUntil(windowShowsThePicture));
+  cairo_surface_destroy(drawn);
 }
 
 TEST_F(X11EditorTest, ClosingAndReopeningWhileTheAudioThreadRunsIsSafe) {

@@ -5,14 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "editor/sorvo_filter_edit.h"
-#include "effect/sorvo_filter.h"
+#include "effect/entry.h"
 #include "engine/editor_messages.h"
 #include "params/parameter_ids.h"
 #include "platform/gui/cframe.h"
+#include "resources/skin_layout.h"
 
 namespace {
 
@@ -62,24 +63,25 @@ class PartialRepaintTest : public ::testing::Test {
  protected:
   PartialRepaintTest() {
     setTempo(120.0);
-    for (SorvoFilter* effect : {&partial, &reference}) {
+    for (AudioEffectX* effect : {&partial, &reference}) {
       effect->setSampleRate(kSampleRate);
       effect->setBlockSize(kBlock);
       effect->setProgram(7);
       effect->resume();
-      effect->getEditorView()->open(nullptr);
+      editorOf(*effect).open(nullptr);
     }
   }
   ~PartialRepaintTest() override {
-    partial.getEditorView()->close();
-    reference.getEditorView()->close();
+    editorOf(partial).close();
+    editorOf(reference).close();
   }
 
-  CFrame& frameOf(SorvoFilter& effect) { return *effect.getEditorView()->getFrame(); }
+  static SorvoFilterEdit& editorOf(AudioEffectX& effect) { return *editorObjectOf(effect); }
+  CFrame& frameOf(AudioEffectX& effect) { return *editorOf(effect).getFrame(); }
 
   void process(int64_t frame) {
     signal.fill(frame, left, right);
-    for (SorvoFilter* effect : {&partial, &reference}) {
+    for (AudioEffectX* effect : {&partial, &reference}) {
       std::vector<float> l = left, r = right;
       float* channels[2] = {l.data(), r.data()};
       effect->processReplacing(channels, channels, kBlock);
@@ -91,8 +93,8 @@ class PartialRepaintTest : public ::testing::Test {
   ::testing::AssertionResult idleAndCompare() {
     CFrame& whole = frameOf(reference);
     whole.invalidRect({0, 0, 10000, 10000});
-    partial.getEditorView()->idle();
-    reference.getEditorView()->idle();
+    editorOf(partial).idle();
+    editorOf(reference).idle();
     ++idles;
     cairo_surface_t* a = frameOf(partial).getSurface();
     cairo_surface_t* b = whole.getSurface();
@@ -115,7 +117,7 @@ class PartialRepaintTest : public ::testing::Test {
 
   // The same gesture in both frames.
   void drag(CPoint from, CPoint to) {
-    for (SorvoFilter* effect : {&partial, &reference}) {
+    for (AudioEffectX* effect : {&partial, &reference}) {
       CFrame& frame = frameOf(*effect);
       frame.mouseDown(from);
       frame.mouseMoved({(from.x + to.x) / 2, (from.y + to.y) / 2});
@@ -124,13 +126,20 @@ class PartialRepaintTest : public ::testing::Test {
     }
   }
 
+  void click(const skin::Box& box) {
+    const CPoint centre{box.centreX(), (box.top + box.bottom) / 2};
+    drag(centre, centre);
+  }
+
   void setParameter(VstInt32 index, float value) {
     partial.setParameter(index, value);
     reference.setParameter(index, value);
   }
 
-  SorvoFilter partial{&hostCallback};
-  SorvoFilter reference{&hostCallback};
+  std::unique_ptr<AudioEffectX> madePartial{createEffectInstance(&hostCallback)};
+  std::unique_ptr<AudioEffectX> madeReference{createEffectInstance(&hostCallback)};
+  AudioEffectX& partial = *madePartial;
+  AudioEffectX& reference = *madeReference;
   DrumSignal signal;
   std::vector<float> left = std::vector<float>(kBlock);
   std::vector<float> right = std::vector<float>(kBlock);
@@ -154,21 +163,24 @@ TEST_F(PartialRepaintTest, PictureEqualsAFullRepaintAfterEveryIdleOfARender) {
         setParameter(kEndFlip, 0.5f);
         break;
       case 300:  // a slider dragged, a switch and a button clicked
-        drag({372 + 8, 250}, {372 + 8, 205});
-        drag({190 + 10, 200}, {190 + 10, 240});
-        drag({347 + 10, 166}, {347 + 10, 166});
+        drag({skin::kDryWetSlider.centreX(), skin::kDryWetSlider.bottom - 10},
+             {skin::kDryWetSlider.centreX(), skin::kDryWetSlider.top + 10});
+        drag({skin::kTrigSyncSwitch.centreX(), skin::kTrigSyncSwitch.top + 2},
+             {skin::kTrigSyncSwitch.centreX(), skin::kTrigSyncSwitch.top + 40});
+        click(skin::kClipButton);
         break;
       case 420:
-        partial.getEditorView()->setParameter(kPreset1 + 3, 1.0f);
-        reference.getEditorView()->setParameter(kPreset1 + 3, 1.0f);
+        editorOf(partial).setParameter(kPreset1 + 3, 1.0f);
+        editorOf(reference).setParameter(kPreset1 + 3, 1.0f);
         break;
       case 600:
         setParameter(kStartIsEnd, 1.0f);
         setTempo(140.0);
         break;
       case 700:
-        drag({425 + 8, 60}, {425 + 8, 120});
-        drag({425 + 10, 159 + 7}, {425 + 10, 159 + 7});  // EnvMod reset
+        drag({skin::kEnvModSlider.centreX(), skin::kEnvModSlider.top + 20},
+             {skin::kEnvModSlider.centreX(), skin::kEnvModSlider.bottom - 20});
+        click(skin::kEnvModResetButton);
         break;
       default:
         break;
@@ -191,7 +203,7 @@ TEST_F(PartialRepaintTest, SilenceDrawsNothingOnceMetersAndTracesHaveSettled) {
   std::fill(left.begin(), left.end(), 0.0f);
   std::fill(right.begin(), right.end(), 0.0f);
   const auto silentBlock = [&] {
-    for (SorvoFilter* effect : {&partial, &reference}) {
+    for (AudioEffectX* effect : {&partial, &reference}) {
       std::vector<float> l = left, r = right;
       float* channels[2] = {l.data(), r.data()};
       effect->processReplacing(channels, channels, kBlock);

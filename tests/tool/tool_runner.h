@@ -18,6 +18,8 @@ std::string toolPath();
 std::string drovanellePluginPath();
 std::string monoFixturePluginPath();
 std::string halfGainFixturePluginPath();
+std::string programFixturePluginPath();  // programs as parameter values
+std::string chunkFixturePluginPath();    // programs in chunks
 
 // A fresh, empty directory for one test, removed with everything in it when
 // the object goes.
