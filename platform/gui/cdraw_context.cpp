@@ -75,6 +75,9 @@ void CDrawContext::setClipRegion(const CRegion& clip, const CRect& within) {
 }
 
 cairo_t* CDrawContext::getCairo() {
+  if (wroteDirectly) cairo_surface_mark_dirty(picture);
+  wroteDirectly = false;
+  cairoDrew = true;
   if (!cairoClipStale) return cr;
   cairoClipStale = false;
   cairo_reset_clip(cr);
@@ -91,11 +94,23 @@ cairo_t* CDrawContext::getCairo() {
   return cr;
 }
 
+void CDrawContext::flush() {
+  if (cairoDrew) cairo_surface_flush(picture);
+  if (wroteDirectly) cairo_surface_mark_dirty(picture);
+  cairoDrew = false;
+  wroteDirectly = false;
+}
+
+void CDrawContext::beginDirect() {
+  if (cairoDrew) cairo_surface_flush(picture);
+  cairoDrew = false;
+}
+
 template <typename Fill>
 void CDrawContext::forEachClipped(const CRect& area, Fill&& fill) {
   const CRect inClip = area.intersection(clipRect);
   if (inClip.isEmpty()) return;
-  cairo_surface_flush(picture);
+  beginDirect();
   if (clipIsRegion) {
     for (int32_t i = 0; i < clipRegion.rectangleCount(); ++i) {
       const CRect part = clipRegion.rectangle(i).intersection(inClip);
@@ -104,7 +119,7 @@ void CDrawContext::forEachClipped(const CRect& area, Fill&& fill) {
   } else {
     fill(inClip);
   }
-  cairo_surface_mark_dirty(picture);
+  endDirect();
 }
 
 void CDrawContext::drawRect(const CRect& rect) {
@@ -125,36 +140,21 @@ void CDrawContext::drawRect(const CRect& rect) {
   });
 }
 
-void CDrawContext::drawImage(cairo_surface_t* image, const CRect& destination, CPoint source) {
-  if (cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32) {
-    paintImage(image, destination, source);
-    return;
-  }
+void CDrawContext::drawImage(const CImagePixels& image, const CRect& destination,
+                             CPoint source) {
+  if (image.data == nullptr) return;
   const CRect placed{destination.left - source.x, destination.top - source.y,
-                     destination.left - source.x + cairo_image_surface_get_width(image),
-                     destination.top - source.y + cairo_image_surface_get_height(image)};
-  cairo_surface_flush(image);
-  const unsigned char* from = cairo_image_surface_get_data(image);
-  const int fromStride = cairo_image_surface_get_stride(image);
+                     destination.left - source.x + image.width,
+                     destination.top - source.y + image.height};
   forEachClipped(destination.intersection(placed), [&](const CRect& part) {
     for (int32_t y = part.top; y < part.bottom; ++y) {
       const auto* in =
-          reinterpret_cast<const uint32_t*>(from + (y - placed.top) * fromStride) - placed.left;
+          reinterpret_cast<const uint32_t*>(image.data + (y - placed.top) * image.stride) -
+          placed.left;
       auto* out = reinterpret_cast<uint32_t*>(pixels + y * stride);
       for (int32_t x = part.left; x < part.right; ++x) out[x] = over(in[x], out[x]);
     }
   });
-}
-
-void CDrawContext::paintImage(cairo_surface_t* image, const CRect& destination, CPoint source) {
-  cairo_t* c = getCairo();
-  cairo_save(c);
-  cairo_rectangle(c, destination.left, destination.top, destination.width(), destination.height());
-  cairo_clip(c);
-  cairo_set_source_surface(c, image, destination.left - source.x, destination.top - source.y);
-  cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_NEAREST);
-  cairo_paint(c);
-  cairo_restore(c);
 }
 
 void CDrawContext::plot(int32_t x, int32_t y, uint32_t premultiplied, uint8_t alpha) {
@@ -186,7 +186,7 @@ void CDrawContext::lineTo(CPoint where) {
       (from.y >= clipRect.bottom && where.y >= clipRect.bottom))
     return;
   const uint32_t colour = premultiply(frameColor);
-  cairo_surface_flush(picture);
+  beginDirect();
   // Bresenham, both end points included.
   int32_t x = from.x;
   int32_t y = from.y;
@@ -208,11 +208,11 @@ void CDrawContext::lineTo(CPoint where) {
       y += stepY;
     }
   }
-  cairo_surface_mark_dirty(picture);
+  endDirect();
 }
 
 void CDrawContext::drawPoint(CPoint where, CColor color) {
-  cairo_surface_flush(picture);
+  beginDirect();
   plot(where.x, where.y, premultiply(color), color.alpha);
-  cairo_surface_mark_dirty(picture);
+  endDirect();
 }

@@ -14,6 +14,15 @@
 #include "platform/gui/crect.h"
 #include "platform/gui/cregion.h"
 
+// Pixels of a premultiplied ARGB32 image, read in place: rows of width
+// pixels, each row stride bytes after the one before.
+struct CImagePixels {
+  const unsigned char* data = nullptr;
+  int32_t stride = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
 class CDrawContext {
  public:
   // Draws into an image surface (ARGB32 or RGB24) the caller owns.
@@ -35,9 +44,8 @@ class CDrawContext {
   // Fills the rectangle with the fill colour.
   void drawRect(const CRect& rect);
   // Draws the part of the image that starts at source into destination,
-  // source over, unscaled. Premultiplied ARGB32 images (bitmaps) are
-  // composited here, others by cairo.
-  void drawImage(cairo_surface_t* image, const CRect& destination, CPoint source);
+  // source over, unscaled, with the rounding of cairo's compositor.
+  void drawImage(const CImagePixels& image, const CRect& destination, CPoint source);
   // Moves the pen without drawing.
   void moveTo(CPoint where) { pen = where; }
   // Draws a line in the frame colour from the pen to the point, which becomes
@@ -47,10 +55,16 @@ class CDrawContext {
 
   // For text and other drawing of cairo's; the clip is applied to it.
   cairo_t* getCairo();
+  // Most drawing writes the picture's memory directly; this hands what was
+  // drawn to the picture's other readers (cairo, the window). Call it when
+  // done drawing.
+  void flush();
 
  private:
   void plot(int32_t x, int32_t y, uint32_t premultiplied, uint8_t alpha);
-  void paintImage(cairo_surface_t* image, const CRect& destination, CPoint source);
+  // Around writing the picture's memory directly.
+  void beginDirect();
+  void endDirect() { wroteDirectly = true; }
   // Calls fill with each part of the area inside the clip, the picture ready
   // to be written directly.
   template <typename Fill>
@@ -67,6 +81,10 @@ class CDrawContext {
   CRegion clipRegion;
   // Whether cairo's clip still has to be made the same as ours.
   bool cairoClipStale = true;
+  // Whether cairo drew since the last direct write (and may have work to
+  // flush), and whether the memory was written since cairo last drew.
+  bool cairoDrew = false;
+  bool wroteDirectly = false;
   CColor fillColor = kWhiteCColor;
   CColor frameColor = kBlackCColor;
   CPoint pen;

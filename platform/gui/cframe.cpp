@@ -76,7 +76,7 @@ void CFrame::redraw() {
       view->draw(context.get());
     }
     context->setClipRect(size);
-    cairo_surface_flush(picture);
+    context->flush();
     const uint64_t pixels = redrawArea.area();
     paintCounts.pixelsDrawn += pixels;
     if (pixels > 0) ++paintCounts.redraws;

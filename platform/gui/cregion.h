@@ -1,28 +1,25 @@
 // A set of pixels in frame coordinates, kept as non-overlapping rectangles:
-// the parts of a frame's picture to redraw and to show. GUI thread only.
+// the parts of a frame's picture to redraw and to show. Made for the few
+// rectangles an idle changes; its storage is kept when it is cleared, so a
+// region reused from idle to idle does not allocate. GUI thread only.
 #pragma once
-
-#include <cairo.h>
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "platform/gui/crect.h"
 
 class CRegion {
  public:
-  CRegion();
-  ~CRegion();
-  CRegion(const CRegion& other);
-  CRegion& operator=(const CRegion& other);
-  void swap(CRegion& other) noexcept { std::swap(region, other.region); }
+  void swap(CRegion& other) noexcept { parts.swap(other.parts); }
 
   // Adds the rectangle's pixels; an empty rectangle adds nothing.
   void add(const CRect& rect);
   void add(const CRegion& other);
-  void clear();
+  void clear() { parts.clear(); }
 
-  bool isEmpty() const;
+  bool isEmpty() const { return parts.empty(); }
   // Whether any pixel of the rectangle is in the region.
   bool intersects(const CRect& rect) const;
   bool contains(CPoint point) const;
@@ -35,9 +32,12 @@ class CRegion {
   uint64_t area() const;
 
   // The non-overlapping rectangles that make up the region, 0..count-1.
-  int32_t rectangleCount() const;
-  CRect rectangle(int32_t i) const;
+  int32_t rectangleCount() const { return static_cast<int32_t>(parts.size()); }
+  const CRect& rectangle(int32_t i) const { return parts[static_cast<std::size_t>(i)]; }
 
  private:
-  cairo_region_t* region;
+  std::vector<CRect> parts;
+  // Working space of add, kept for its storage.
+  std::vector<CRect> pieces;
+  std::vector<CRect> cutPieces;
 };

@@ -20,7 +20,8 @@ class FrameWindow {
   // Reads every pending window event and passes presses, drags, releases of
   // the first mouse button and exposed areas on to the frame.
   virtual void dispatchEvents(CFrame& frame) = 0;
-  // Copies the area of the picture to the screen.
+  // Copies the area of the picture to the screen. The picture (the same
+  // image every time) is flushed: its memory holds what was drawn.
   virtual void show(cairo_surface_t* picture, const CRegion& area) = 0;
 };
 

@@ -156,8 +156,17 @@ class X11ChildWindow final : public FrameWindow {
 
  private:
   void putImage(cairo_surface_t* picture, const CRegion& area) {
-    cairo_surface_flush(picture);
-    XImage image{};
+    if (picture != described && !describe(picture)) return;
+    for (int32_t i = 0; i < area.rectangleCount(); ++i) {
+      const CRect& r = area.rectangle(i);
+      XPutImage(display, window, gc, &image, r.left, r.top, r.left, r.top,
+                static_cast<unsigned>(r.width()), static_cast<unsigned>(r.height()));
+    }
+  }
+
+  // The picture's memory as an image Xlib sends from.
+  bool describe(cairo_surface_t* picture) {
+    image = {};
     image.width = cairo_image_surface_get_width(picture);
     image.height = cairo_image_surface_get_height(picture);
     image.format = ZPixmap;
@@ -172,12 +181,8 @@ class X11ChildWindow final : public FrameWindow {
     image.red_mask = 0xff0000;
     image.green_mask = 0xff00;
     image.blue_mask = 0xff;
-    if (XInitImage(&image) == 0) return;
-    for (int32_t i = 0; i < area.rectangleCount(); ++i) {
-      const CRect r = area.rectangle(i);
-      XPutImage(display, window, gc, &image, r.left, r.top, r.left, r.top,
-                static_cast<unsigned>(r.width()), static_cast<unsigned>(r.height()));
-    }
+    described = XInitImage(&image) != 0 ? picture : nullptr;
+    return described != nullptr;
   }
 
   void paintWithCairo(cairo_surface_t* picture, const CRegion& area) {
@@ -199,6 +204,9 @@ class X11ChildWindow final : public FrameWindow {
   // One of the two ways to the screen.
   GC gc = nullptr;
   cairo_surface_t* target = nullptr;
+  // The picture image describes.
+  cairo_surface_t* described = nullptr;
+  XImage image{};
   bool lost = false;
 };
 

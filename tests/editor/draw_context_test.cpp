@@ -3,6 +3,7 @@
 // source and however the clip is cut up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gui/cdraw_context.h"
@@ -106,7 +107,11 @@ TEST(DrawContextTest, BitmapsCompositeAsCairoPaintsThem) {
         {
           CDrawContext context(ours);
           context.setClipRegion(clip, {0, 0, kSize, kSize});
-          context.drawImage(image, draw.destination, draw.source);
+          cairo_surface_flush(image);
+          context.drawImage({cairo_image_surface_get_data(image), cairo_image_surface_get_stride(image),
+                             cairo_image_surface_get_width(image),
+                             cairo_image_surface_get_height(image)},
+                            draw.destination, draw.source);
         }
         cairo_t* cr = clippedCairo(theirs, clip);
         const CRect& d = draw.destination;
@@ -201,6 +206,39 @@ TEST(RegionTest, KeepsTheUnionAsSeparateRectangles) {
   EXPECT_EQ(sum, 175u);
   region.clear();
   EXPECT_TRUE(region.isEmpty());
+}
+
+TEST(RegionTest, ManyOverlappingRectanglesCoverTheirPixelsOnce) {
+  uint32_t seed = 99;
+  const auto next = [&](int32_t range) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(range));
+  };
+  bool covered[kSize][kSize] = {};
+  CRegion region;
+  for (int n = 0; n < 40; ++n) {
+    const int32_t left = next(kSize), top = next(kSize);
+    const CRect rect{left, top, left + 1 + next(24), top + 1 + next(24)};
+    region.add(rect.intersection({0, 0, kSize, kSize}));
+    for (int32_t y = rect.top; y < std::min(rect.bottom, kSize); ++y)
+      for (int32_t x = rect.left; x < std::min(rect.right, kSize); ++x) covered[y][x] = true;
+  }
+  uint64_t count = 0;
+  for (int32_t y = 0; y < kSize; ++y)
+    for (int32_t x = 0; x < kSize; ++x) {
+      count += covered[y][x] ? 1 : 0;
+      ASSERT_EQ(region.contains({x, y}), covered[y][x]) << x << ", " << y;
+    }
+  EXPECT_EQ(region.area(), count);
+  for (int32_t i = 0; i < region.rectangleCount(); ++i)
+    for (int32_t j = 0; j < i; ++j)
+      ASSERT_TRUE(region.rectangle(i).intersection(region.rectangle(j)).isEmpty()) << i << ", " << j;
+  const CRect window{10, 20, 40, 30};
+  const CRegion inside = region.intersection(window);
+  uint64_t insideCount = 0;
+  for (int32_t y = window.top; y < window.bottom; ++y)
+    for (int32_t x = window.left; x < window.right; ++x) insideCount += covered[y][x] ? 1 : 0;
+  EXPECT_EQ(inside.area(), insideCount);
 }
 
 }  // namespace
