@@ -165,6 +165,7 @@ VstInt32 SorvoFilter::getPlugCategory() { return kPlugCategEffect; }
 VstIntPtr SorvoFilter::vendorSpecific(VstInt32 index, VstIntPtr, void* ptr, float) {
   if (index == kVendorEditorSnapshot && ptr && editorView)
     return editorView->writeSnapshot(static_cast<const char*>(ptr)) ? 1 : 0;
+  if (index == kVendorOffscreenEditor) return editorView ? 1 : 0;
   return 0;
 }
 

@@ -33,7 +33,8 @@ class SorvoFilter : public AudioEffectX, private EngineHost, private LinkedParam
   bool getProductString(char* text) override;
   VstInt32 canDo(char* text) override;
   VstInt32 getPlugCategory() override;
-  // kVendorEditorSnapshot: writes a PNG of the open editor to the path in ptr.
+  // kVendorEditorSnapshot: writes a PNG of the open editor to the path in ptr;
+  // kVendorOffscreenEditor: 1, the editor opens without a parent window.
   VstIntPtr vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
 
   // Makes the next block fetch the host time (and so resend the tempo).

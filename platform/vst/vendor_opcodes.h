@@ -8,3 +8,8 @@
 // it; returns 1 on success. Hosts open the editor offscreen first with
 // effEditOpen and a null parent window.
 constexpr VstInt32 kVendorEditorSnapshot = fourCharCode('D', 'v', 'P', 'n');
+
+// Answers 1 when the editor opens with a null parent window (effEditOpen) and
+// then draws offscreen, as the snapshot request needs. Hosts on X11 always
+// pass a window; an editor that answers 0 may need one.
+constexpr VstInt32 kVendorOffscreenEditor = fourCharCode('D', 'v', 'O', 'f');
