@@ -15,3 +15,7 @@ enum EditorMessage : int32_t {
   kTempoDisplay = 46,
   kClearDisplay = 47,
 };
+
+// Added to the first trace point of a sweep (kTraceValue) so that it can be
+// told from the others, which lie in 0..1.
+inline constexpr float kSweepStartMark = 99.0f;

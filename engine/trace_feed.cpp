@@ -3,9 +3,6 @@
 
 namespace {
 
-// Added to the first trace point of a sweep so that the curve view can tell it
-// from the others, which lie in 0..1.
-constexpr float kSweepStartMark = 99.0f;
 constexpr float kClearDisplayValue = 999.0f;
 constexpr int32_t kSweepFinished = 500000;
 
