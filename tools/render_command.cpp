@@ -40,6 +40,7 @@ void refuseClobbering(const RenderOptions& options) {
   std::vector<NamedFile> inputs;
   if (options.inputPath) inputs.push_back({*options.inputPath, "the input"});
   if (options.midiPath) inputs.push_back({*options.midiPath, "the MIDI file"});
+  if (options.effect.presetPath) inputs.push_back({*options.effect.presetPath, "the preset file"});
   if (options.channels.sidechainPath) inputs.push_back({*options.channels.sidechainPath, "the side-chain file"});
   inputs.push_back({options.effect.pluginPath, "the plug-in"});
   std::vector<NamedFile> outputs{{options.outputPath, "the output"}};
@@ -84,8 +85,12 @@ struct RenderEffects {
   std::vector<std::unique_ptr<EffectInstance>> instances;
 };
 
-RenderEffects loadRenderEffects(const RenderOptions& options, const HostSetup& setup, int fileChannels,
+RenderEffects loadRenderEffects(const RenderOptions& options, double sampleRate, int fileChannels,
                                 const VstTimeInfo* time) {
+  HostSetup setup;
+  setup.sampleRate = sampleRate;
+  setup.blockSize = options.blockSize;
+  setup.hostTime = options.hostTime;
   const std::string& path = options.effect.pluginPath;
   RenderEffects effects;
   effects.instances.push_back(loadEffect(path, setup));
@@ -102,8 +107,8 @@ RenderEffects loadRenderEffects(const RenderOptions& options, const HostSetup& s
     effects.instances.push_back(loadEffect(path, setup));
   }
   for (const auto& instance : effects.instances) {
-    instance->setTransport(time);
-    prepareEffect(*instance, options.effect, setup.sampleRate, setup.blockSize);
+    instance->setTransport(options.hostTime ? time : nullptr);
+    prepareEffect(*instance, options.effect, sampleRate, options.blockSize);
   }
   return effects;
 }
@@ -135,7 +140,13 @@ void printSummary(const RenderFacts& facts) {
 
 }  // namespace
 
-void runRender(const RenderOptions& options) {
+void checkRenderSettings(const RenderOptions& options, double sampleRate) {
+  // A stereo file: the refusals do not depend on the file's channels.
+  RenderEffects effects = loadRenderEffects(options, sampleRate, 2, nullptr);
+  for (const auto& instance : effects.instances) instance->deactivate();
+}
+
+void runRender(const RenderOptions& options, RenderObserver* observer) {
   // Everything that can be wrong with the files is found before the plug-in
   // runs, and everything the plug-in can reject before the render starts.
   refuseClobbering(options);
@@ -147,14 +158,8 @@ void runRender(const RenderOptions& options) {
   const OutputFormat format =
       chooseOutputFormat(options.outputPath, options.format, source->naturalFormat());
 
-  HostSetup setup;
-  setup.sampleRate = sampleRate;
-  setup.blockSize = options.blockSize;
-  setup.hostTime = options.hostTime;
   HostTransport transport(sampleRate, options.transport);
-
-  RenderEffects effects = loadRenderEffects(options, setup, source->channels(),
-                                            options.hostTime ? &transport.timeInfo() : nullptr);
+  RenderEffects effects = loadRenderEffects(options, sampleRate, source->channels(), &transport.timeInfo());
   EffectInstance& plugin = *effects.instances.front();
 
   std::optional<PendingOutput> picture;
@@ -172,6 +177,7 @@ void runRender(const RenderOptions& options) {
 
   const int64_t tailFrames = std::llround(options.tailSeconds * sampleRate);
   ProgressMeter progress(source->expectedFrames() + tailFrames, sampleRate, !options.quiet);
+  if (observer != nullptr) observer->renderStarted(source->expectedFrames() + tailFrames, sampleRate);
   MidiSchedule midi(std::move(midiEvents));
   ChannelRouter router(effects.plan, sidechain ? sidechain->channels() : 0, options.blockSize);
   RenderFacts facts;
@@ -206,6 +212,7 @@ void runRender(const RenderOptions& options) {
     done += frames;
     if (editor) editor->advance(frames);
     progress.update(done);
+    if (observer != nullptr) observer->renderAdvanced(done);
   }
   if (editor) {
     editor->idle();
