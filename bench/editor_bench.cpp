@@ -119,15 +119,15 @@ Recording record(bool silent) {
     effect.resume();
     DemoLoop loop;
     std::vector<float> left(kBlock), right(kBlock);
+    float* channels[2] = {left.data(), right.data()};
     for (;;) {
-      const int64_t got = loop.read(left.data(), right.data(), kBlock);
+      const int64_t got = loop.read(channels, kBlock);
       if (got <= 0) break;
       if (silent) {
         std::fill(left.begin(), left.end(), 0.0f);
         std::fill(right.begin(), right.end(), 0.0f);
       }
       moveTransportTo(recording.frame);
-      float* channels[2] = {left.data(), right.data()};
       effect.processReplacing(channels, channels, static_cast<VstInt32>(got));
       recording.frame += got;
     }

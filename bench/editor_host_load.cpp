@@ -74,7 +74,8 @@ class AudioThread {
     DemoLoop loop;
     left.resize(DemoLoop::kFrames);
     right.resize(DemoLoop::kFrames);
-    loop.read(left.data(), right.data(), DemoLoop::kFrames);
+    float* channels[2] = {left.data(), right.data()};
+    loop.read(channels, DemoLoop::kFrames);
     thread = std::thread([this] { run(); });
   }
   ~AudioThread() {
