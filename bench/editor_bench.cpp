@@ -3,9 +3,11 @@
 // Groove" (meters, clip lamp, trace values, tempo) are recorded once with their
 // block's position, then replayed into an editor opened without a window, with
 // an idle every 1/60 s of the recording's time, as a host idles its editors.
-// One iteration is one second of that time. Counters: "core_pct" is the CPU
-// time per second of audio as a percentage of one core, "pixels_per_idle" the
-// pixels the frame redrew per idle. The rest case replays a render of silence.
+// One iteration is one second of that time, so the CPU column is the CPU time
+// per second of simulated time. Counters: "core_pct" is that as a percentage
+// of one core, "pixels_per_idle" the
+// pixels the frame redrew per idle, "messages_per_idle" the display messages
+// it was sent per idle. The rest case replays a render of silence.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -159,6 +161,7 @@ class Replay {
 
   SorvoFilterEdit& editor() { return *editorObjectOf(*effect); }
   const CFrame::PaintCounts& counts() { return editor().getFrame()->getPaintCounts(); }
+  uint64_t messagesDelivered() const { return delivered; }
 
   // Delivers what the engine sent up to the next 1/60 s, then idles.
   void idle() {
@@ -175,7 +178,7 @@ class Replay {
  private:
   void deliverBefore(int64_t frame) {
     const std::vector<DisplayMessage>& messages = recording.messages;
-    for (; next < messages.size() && messages[next].frame < frame; ++next)
+    for (; next < messages.size() && messages[next].frame < frame; ++next, ++delivered)
       editor().setParameter(messages[next].index, messages[next].value);
   }
 
@@ -183,6 +186,7 @@ class Replay {
   std::unique_ptr<AudioEffectX> effect{createEffectInstance(&hostCallback)};
   int64_t idleFrame = 0;
   std::size_t next = 0;
+  uint64_t delivered = 0;
 };
 
 double threadCpuSeconds() {
@@ -195,14 +199,18 @@ void replaySeconds(benchmark::State& state, const Recording& recording, int warm
   Replay replay(recording);
   for (int i = 0; i < warmUpIdles; ++i) replay.idle();
   const uint64_t drawnBefore = replay.counts().pixelsDrawn;
+  const uint64_t deliveredBefore = replay.messagesDelivered();
   const double cpuBefore = threadCpuSeconds();
   for (auto _ : state)
     for (int i = 0; i < kIdlesPerSecond; ++i) replay.idle();
   const double cpu = threadCpuSeconds() - cpuBefore;
   const auto seconds = static_cast<double>(state.iterations());
+  const double idles = seconds * kIdlesPerSecond;
   state.counters["core_pct"] = 100.0 * cpu / seconds;
   state.counters["pixels_per_idle"] =
-      static_cast<double>(replay.counts().pixelsDrawn - drawnBefore) / (seconds * kIdlesPerSecond);
+      static_cast<double>(replay.counts().pixelsDrawn - drawnBefore) / idles;
+  state.counters["messages_per_idle"] =
+      static_cast<double>(replay.messagesDelivered() - deliveredBefore) / idles;
 }
 
 // Meters, lamp, traces and tempo live.
