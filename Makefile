@@ -15,7 +15,7 @@ DEBIAN_PACKAGES := cmake ninja-build g++ make pkg-config libgtest-dev libgmock-d
 # The hardening runs (.ci/hardening) also build with clang's libFuzzer.
 HARDENING_PACKAGES := clang libclang-rt-dev
 
-.PHONY: deps deps-hardening configure build demo docs test install bench clean
+.PHONY: deps deps-hardening configure build demo docs test install bench-build bench editor-load clean
 
 deps deps-hardening:
 	@missing=$$(for p in $(DEBIAN_PACKAGES) $(if $(filter deps-hardening,$@),$(HARDENING_PACKAGES)); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
@@ -48,10 +48,17 @@ test: build
 install: build
 	cmake --install $(BUILD)
 
-bench: deps
+bench-build: deps
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDROVANELLE_BUILD_TESTS=OFF -DDROVANELLE_BUILD_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS)
+
+bench: bench-build
 	$(BUILD)-bench/bench/drovanelle_bench
+	$(BUILD)-bench/bench/drovanelle_editor_bench
+
+# The open editor's cost in a host-like process under a private Xvfb server.
+editor-load: bench-build
+	sh bench/editor_host_load.sh $(BUILD)-bench/bench/editor_host_load
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench

@@ -78,10 +78,21 @@ void CCurveView::setTrace(float v) {
     previousTrace = currentTrace;
     currentTrace = reused;
     traceLength[currentTrace] = 0;
+    // Every trace changes its colour.
+    setDirty(true);
   }
-  traceValues[currentTrace][traceLength[currentTrace]] = truncPixels(v * yScale + 1.0001f);
+  const int32_t at = traceLength[currentTrace];
+  int32_t* values = traceValues[currentTrace];
+  values[at] = truncPixels(v * yScale + 1.0001f);
   ++traceLength[currentTrace];
-  setDirty(true);
+  // The line from the point before to this one, both ends included.
+  if (at > 0) {
+    const int32_t x = curveRect.left + at;
+    const int32_t yFrom = curveRect.bottom - values[at - 1];
+    const int32_t yTo = curveRect.bottom - values[at];
+    newSegments = newSegments.unite(
+        CRect{x - 1, std::min(yFrom, yTo), x + 1, std::max(yFrom, yTo) + 1}.intersection(size));
+  }
 }
 
 void CCurveView::clear() {
@@ -99,6 +110,15 @@ int32_t CCurveView::traceValueOf(int32_t role, int32_t i) const {
   if (role < 0 || role >= 3 || i < 0 || i >= traceLength[buffers[role]]) return 0;
   return traceValues[buffers[role]][i];
 }
+
+bool CCurveView::isDirty() const { return CControl::isDirty() || !newSegments.isEmpty(); }
+
+void CCurveView::setDirty(bool state) {
+  CControl::setDirty(state);
+  if (!state) newSegments = {};
+}
+
+CRect CCurveView::getDirtyArea() const { return CControl::isDirty() ? size : newSegments; }
 
 void CCurveView::draw(CDrawContext* context) {
   if (clearPending) {

@@ -41,12 +41,17 @@ class CCurveView : public CControl {
   void setEndMode(float value);
   // Appends a trace value to the current trace. A value above 50 is the first
   // of a new sweep, sent as value + 99: the buffers rotate first (as they do
-  // when the current one is full).
+  // when the current one is full), which redraws the whole view. Otherwise
+  // only the new segment of the current trace, drawn over everything else in
+  // the view, is redrawn.
   void setTrace(float value);
   // Empties all traces at the next draw.
   void clear();
 
   void draw(CDrawContext* context) override;
+  bool isDirty() const override;
+  void setDirty(bool state = true) override;
+  CRect getDirtyArea() const override;
   virtual void drawCurve(CDrawContext* context);
   virtual void drawTrace(CDrawContext* context);
 
@@ -70,6 +75,8 @@ class CCurveView : public CControl {
   uint8_t startMode = 0;
   bool clearPending = false;
   bool rotatePending = false;
+  // The segments of the current trace added since the last draw.
+  CRect newSegments;
   int32_t traceValues[3][kTraceCapacity] = {};
   int32_t traceLength[3] = {0, 0, 0};
   int32_t currentTrace = 0;

@@ -112,23 +112,27 @@ void CBitmap::setTransparentColor(CColor color) {
 // first instead of adding to it.
 void CBitmap::applyTransparency() const {
   if (shown) cairo_surface_destroy(shown);
-  if (!transparent) {
+  if (transparent) {
+    shown = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    const unsigned char* from = cairo_image_surface_get_data(decoded);
+    unsigned char* to = cairo_image_surface_get_data(shown);
+    const int fromStride = cairo_image_surface_get_stride(decoded);
+    const int toStride = cairo_image_surface_get_stride(shown);
+    const uint32_t key = 0xff000000u | (uint32_t{transparentColor.red} << 16) |
+                         (uint32_t{transparentColor.green} << 8) | uint32_t{transparentColor.blue};
+    for (int32_t y = 0; y < height; ++y) {
+      const auto* in = reinterpret_cast<const uint32_t*>(from + y * fromStride);
+      auto* out = reinterpret_cast<uint32_t*>(to + y * toStride);
+      for (int32_t x = 0; x < width; ++x) out[x] = in[x] == key ? 0u : in[x];
+    }
+    cairo_surface_mark_dirty(shown);
+  } else {
     shown = cairo_surface_reference(decoded);
-    return;
   }
-  shown = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  const unsigned char* from = cairo_image_surface_get_data(decoded);
-  unsigned char* to = cairo_image_surface_get_data(shown);
-  const int fromStride = cairo_image_surface_get_stride(decoded);
-  const int toStride = cairo_image_surface_get_stride(shown);
-  const uint32_t key = 0xff000000u | (uint32_t{transparentColor.red} << 16) |
-                       (uint32_t{transparentColor.green} << 8) | uint32_t{transparentColor.blue};
-  for (int32_t y = 0; y < height; ++y) {
-    const auto* in = reinterpret_cast<const uint32_t*>(from + y * fromStride);
-    auto* out = reinterpret_cast<uint32_t*>(to + y * toStride);
-    for (int32_t x = 0; x < width; ++x) out[x] = in[x] == key ? 0u : in[x];
-  }
-  cairo_surface_mark_dirty(shown);
+  // Never written again, so the pixels can be read in place from now on.
+  cairo_surface_flush(shown);
+  shownPixels = {cairo_image_surface_get_data(shown), cairo_image_surface_get_stride(shown),
+                 width, height};
 }
 
 cairo_surface_t* CBitmap::getSurface() const {
@@ -136,16 +140,12 @@ cairo_surface_t* CBitmap::getSurface() const {
   return shown;
 }
 
+const CImagePixels& CBitmap::getPixels() const {
+  decode();
+  return shownPixels;
+}
+
 void CBitmap::draw(CDrawContext* context, const CRect& destination, CPoint source) const {
-  cairo_surface_t* picture = getSurface();
-  if (picture == nullptr || context == nullptr || destination.isEmpty()) return;
-  cairo_t* cr = context->getCairo();
-  cairo_save(cr);
-  cairo_rectangle(cr, destination.left, destination.top, destination.width(),
-                  destination.height());
-  cairo_clip(cr);
-  cairo_set_source_surface(cr, picture, destination.left - source.x, destination.top - source.y);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-  cairo_paint(cr);
-  cairo_restore(cr);
+  if (context == nullptr || destination.isEmpty()) return;
+  context->drawImage(getPixels(), destination, source);
 }

@@ -15,9 +15,8 @@
 #include <cstdint>
 
 #include "platform/gui/ccolor.h"
+#include "platform/gui/cdraw_context.h"
 #include "platform/gui/crect.h"
-
-class CDrawContext;
 
 // The PNG data of a resource: bytes that stay valid and unchanged for as long
 // as the process runs, or null for a number that has no picture.
@@ -58,6 +57,8 @@ class CBitmap {
   // The picture as drawn (transparency applied): a premultiplied ARGB32 image,
   // or null for an empty bitmap or data that does not decode.
   cairo_surface_t* getSurface() const;
+  // Its pixels, without data when there is no picture.
+  const CImagePixels& getPixels() const;
 
  private:
   ~CBitmap();
@@ -74,4 +75,5 @@ class CBitmap {
   mutable bool decodeTried = false;
   mutable cairo_surface_t* decoded = nullptr;
   mutable cairo_surface_t* shown = nullptr;
+  mutable CImagePixels shownPixels;
 };

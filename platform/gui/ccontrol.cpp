@@ -30,6 +30,8 @@ void CControl::setDirty(bool state) {
   if (!state) drawnValue = value;
 }
 
+CRect CControl::getDirtyArea() const { return isDirty() ? size : CRect{}; }
+
 void CControl::mouseDown(CPoint) {}
 void CControl::mouseMoved(CPoint) {}
 void CControl::mouseUp(CPoint) {}

@@ -31,8 +31,10 @@ class CControl {
   CControl(const CControl&) = delete;
   CControl& operator=(const CControl&) = delete;
 
-  // Draws the view; the context is clipped to the view's rectangle. Every
-  // override ends with setDirty(false).
+  // Draws the view; the context is clipped to the view's rectangle, or to the
+  // part of it the frame redraws (what changed in this view or in the views
+  // around it). A view draws the same pixels whatever the clip and advances
+  // its state once per call. Every override ends with setDirty(false).
   virtual void draw(CDrawContext* context);
 
   // Stores the value as given; range handling is the drawing's business.
@@ -46,6 +48,11 @@ class CControl {
   // the current value as drawn.
   virtual bool isDirty() const;
   virtual void setDirty(bool state = true);
+  // The pixels that the next draw changes, in frame coordinates: the whole
+  // view while it is dirty, else none. Views that know which of their pixels
+  // change report only those; a dirty view may change none, when the draw only
+  // advances its state.
+  virtual CRect getDirtyArea() const;
 
   // Mouse gestures, in frame coordinates: the frame sends the press to the
   // topmost view under the pointer, then every move and the release to that
@@ -62,6 +69,8 @@ class CControl {
   void beginEdit();
   void endEdit();
   void notifyListener();
+  // Whether setDirty(true) asked for the whole view to be redrawn.
+  bool isMarkedDirty() const { return dirty; }
 
   CRect size;
   CControlListener* listener;

@@ -1,8 +1,26 @@
 #include "platform/gui/cdraw_context.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
+
+// Source over on premultiplied pixels, channel by channel, with the same
+// rounding as the image compositor cairo uses (pixman), so that a picture
+// drawn here equals one cairo would paint.
+uint32_t over(uint32_t source, uint32_t destination) {
+  const uint32_t alpha = source >> 24;
+  if (alpha == 255) return source;
+  if (alpha == 0) return destination;
+  const uint32_t keep = 255u - alpha;
+  uint32_t result = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t t = ((destination >> shift) & 0xffu) * keep + 0x80u;
+    const uint32_t kept = (t + (t >> 8)) >> 8;
+    result |= std::min(255u, ((source >> shift) & 0xffu) + kept) << shift;
+  }
+  return result;
+}
 
 uint32_t premultiply(CColor c) {
   const auto scale = [&](uint8_t channel) { return (uint32_t{channel} * c.alpha + 127) / 255; };
@@ -29,21 +47,119 @@ CDrawContext::~CDrawContext() { cairo_destroy(cr); }
 
 void CDrawContext::setClipRect(const CRect& clip) {
   clipRect = clip.intersection(bounds);
+  clipIsRegion = false;
+  cairoClipStale = true;
+}
+
+void CDrawContext::setClipRegion(const CRegion& clip, const CRect& within) {
+  // Mostly the rectangle meets one part of the region: a rectangle clip.
+  const CRect area = within.intersection(bounds);
+  CRect only;
+  int32_t parts = 0;
+  for (int32_t i = 0; i < clip.rectangleCount() && parts < 2; ++i) {
+    const CRect part = clip.rectangle(i).intersection(area);
+    if (part.isEmpty()) continue;
+    only = part;
+    ++parts;
+  }
+  if (parts <= 1) {
+    setClipRect(only);
+    return;
+  }
+  clipRegion.clear();
+  clipRegion.add(clip);
+  clipRegion.intersect(area);
+  clipRect = clipRegion.bounds();
+  clipIsRegion = true;
+  cairoClipStale = true;
+}
+
+cairo_t* CDrawContext::getCairo() {
+  if (wroteDirectly) cairo_surface_mark_dirty(picture);
+  wroteDirectly = false;
+  cairoDrew = true;
+  if (!cairoClipStale) return cr;
+  cairoClipStale = false;
   cairo_reset_clip(cr);
-  cairo_rectangle(cr, clipRect.left, clipRect.top, std::max(0, clipRect.width()),
-                  std::max(0, clipRect.height()));
+  if (clipIsRegion) {
+    for (int32_t i = 0; i < clipRegion.rectangleCount(); ++i) {
+      const CRect r = clipRegion.rectangle(i);
+      cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
+    }
+  } else {
+    cairo_rectangle(cr, clipRect.left, clipRect.top, std::max(0, clipRect.width()),
+                    std::max(0, clipRect.height()));
+  }
   cairo_clip(cr);
+  return cr;
+}
+
+void CDrawContext::flush() {
+  if (cairoDrew) cairo_surface_flush(picture);
+  if (wroteDirectly) cairo_surface_mark_dirty(picture);
+  cairoDrew = false;
+  wroteDirectly = false;
+}
+
+void CDrawContext::beginDirect() {
+  if (cairoDrew) cairo_surface_flush(picture);
+  cairoDrew = false;
+}
+
+template <typename Fill>
+void CDrawContext::forEachClipped(const CRect& area, Fill&& fill) {
+  const CRect inClip = area.intersection(clipRect);
+  if (inClip.isEmpty()) return;
+  beginDirect();
+  if (clipIsRegion) {
+    for (int32_t i = 0; i < clipRegion.rectangleCount(); ++i) {
+      const CRect part = clipRegion.rectangle(i).intersection(inClip);
+      if (!part.isEmpty()) fill(part);
+    }
+  } else {
+    fill(inClip);
+  }
+  endDirect();
 }
 
 void CDrawContext::drawRect(const CRect& rect) {
   if (rect.isEmpty()) return;
-  setSource(cr, fillColor);
-  cairo_rectangle(cr, rect.left, rect.top, rect.width(), rect.height());
-  cairo_fill(cr);
+  if (fillColor.alpha != 255) {
+    cairo_t* c = getCairo();
+    setSource(c, fillColor);
+    cairo_rectangle(c, rect.left, rect.top, rect.width(), rect.height());
+    cairo_fill(c);
+    return;
+  }
+  const uint32_t colour = premultiply(fillColor);
+  forEachClipped(rect, [&](const CRect& part) {
+    for (int32_t y = part.top; y < part.bottom; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(pixels + y * stride);
+      std::fill(row + part.left, row + part.right, colour);
+    }
+  });
+}
+
+void CDrawContext::drawImage(const CImagePixels& image, const CRect& destination,
+                             CPoint source) {
+  if (image.data == nullptr) return;
+  const CRect placed{destination.left - source.x, destination.top - source.y,
+                     destination.left - source.x + image.width,
+                     destination.top - source.y + image.height};
+  forEachClipped(destination.intersection(placed), [&](const CRect& part) {
+    for (int32_t y = part.top; y < part.bottom; ++y) {
+      const auto* in =
+          reinterpret_cast<const uint32_t*>(image.data + (y - placed.top) * image.stride) -
+          placed.left;
+      auto* out = reinterpret_cast<uint32_t*>(pixels + y * stride);
+      for (int32_t x = part.left; x < part.right; ++x) out[x] = over(in[x], out[x]);
+    }
+  });
 }
 
 void CDrawContext::plot(int32_t x, int32_t y, uint32_t premultiplied, uint8_t alpha) {
   if (!clipRect.pointInside({x, y})) return;
+  if (clipIsRegion && !clipRegion.contains({x, y})) return;
   auto* pixel = reinterpret_cast<uint32_t*>(pixels + y * stride) + x;
   if (alpha == 255) {
     *pixel = premultiplied;
@@ -70,7 +186,7 @@ void CDrawContext::lineTo(CPoint where) {
       (from.y >= clipRect.bottom && where.y >= clipRect.bottom))
     return;
   const uint32_t colour = premultiply(frameColor);
-  cairo_surface_flush(picture);
+  beginDirect();
   // Bresenham, both end points included.
   int32_t x = from.x;
   int32_t y = from.y;
@@ -92,11 +208,11 @@ void CDrawContext::lineTo(CPoint where) {
       y += stepY;
     }
   }
-  cairo_surface_mark_dirty(picture);
+  endDirect();
 }
 
 void CDrawContext::drawPoint(CPoint where, CColor color) {
-  cairo_surface_flush(picture);
+  beginDirect();
   plot(where.x, where.y, premultiply(color), color.alpha);
-  cairo_surface_mark_dirty(picture);
+  endDirect();
 }

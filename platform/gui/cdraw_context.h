@@ -1,6 +1,6 @@
 // Drawing operations of the GUI toolkit on the frame's picture. Every
-// operation is clipped to the clip rectangle the frame sets for the view
-// being drawn. GUI thread only.
+// operation is clipped to the clip the frame sets for the view being drawn:
+// the view's rectangle, or the part of it the frame redraws. GUI thread only.
 //
 // Pixel rules: a point (x, y) is the pixel whose top-left corner it is; a
 // filled rectangle covers its columns left..right-1 and rows top..bottom-1;
@@ -12,6 +12,16 @@
 
 #include "platform/gui/ccolor.h"
 #include "platform/gui/crect.h"
+#include "platform/gui/cregion.h"
+
+// Pixels of a premultiplied ARGB32 image, read in place: rows of width
+// pixels, each row stride bytes after the one before.
+struct CImagePixels {
+  const unsigned char* data = nullptr;
+  int32_t stride = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+};
 
 class CDrawContext {
  public:
@@ -23,12 +33,19 @@ class CDrawContext {
   CDrawContext& operator=(const CDrawContext&) = delete;
 
   void setClipRect(const CRect& clip);
+  // Clips to the region's pixels inside the rectangle.
+  void setClipRegion(const CRegion& clip, const CRect& within);
+  // The smallest rectangle holding the clip.
+  const CRect& getClipRect() const { return clipRect; }
 
   void setFillColor(CColor color) { fillColor = color; }
   void setFrameColor(CColor color) { frameColor = color; }
 
   // Fills the rectangle with the fill colour.
   void drawRect(const CRect& rect);
+  // Draws the part of the image that starts at source into destination,
+  // source over, unscaled, with the rounding of cairo's compositor.
+  void drawImage(const CImagePixels& image, const CRect& destination, CPoint source);
   // Moves the pen without drawing.
   void moveTo(CPoint where) { pen = where; }
   // Draws a line in the frame colour from the pen to the point, which becomes
@@ -36,11 +53,22 @@ class CDrawContext {
   void lineTo(CPoint where);
   void drawPoint(CPoint where, CColor color);
 
-  // For bitmaps and text; the clip is already applied.
-  cairo_t* getCairo() { return cr; }
+  // For text and other drawing of cairo's; the clip is applied to it.
+  cairo_t* getCairo();
+  // Most drawing writes the picture's memory directly; this hands what was
+  // drawn to the picture's other readers (cairo, the window). Call it when
+  // done drawing.
+  void flush();
 
  private:
   void plot(int32_t x, int32_t y, uint32_t premultiplied, uint8_t alpha);
+  // Around writing the picture's memory directly.
+  void beginDirect();
+  void endDirect() { wroteDirectly = true; }
+  // Calls fill with each part of the area inside the clip, the picture ready
+  // to be written directly.
+  template <typename Fill>
+  void forEachClipped(const CRect& area, Fill&& fill);
 
   cairo_surface_t* picture;
   cairo_t* cr;
@@ -48,6 +76,15 @@ class CDrawContext {
   int stride;
   CRect bounds;
   CRect clipRect;
+  // Set when the clip is more than its bounding rectangle.
+  bool clipIsRegion = false;
+  CRegion clipRegion;
+  // Whether cairo's clip still has to be made the same as ours.
+  bool cairoClipStale = true;
+  // Whether cairo drew since the last direct write (and may have work to
+  // flush), and whether the memory was written since cairo last drew.
+  bool cairoDrew = false;
+  bool wroteDirectly = false;
   CColor fillColor = kWhiteCColor;
   CColor frameColor = kBlackCColor;
   CPoint pen;

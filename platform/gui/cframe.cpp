@@ -12,6 +12,7 @@ CFrame::CFrame(const CRect& rect, void* systemWindow, AEffGUIEditor* owner)
                                          std::max(0, rect.height()))),
       context(std::make_unique<CDrawContext>(picture)) {
   if (systemWindow) window = createX11ChildWindow(systemWindow, size.width(), size.height());
+  invalidArea.add(size);
 }
 
 CFrame::~CFrame() {
@@ -26,7 +27,7 @@ void CFrame::setBackground(CBitmap* bitmap) {
   if (bitmap) bitmap->remember();
   if (background) background->forget();
   background = bitmap;
-  drawnOnce = false;
+  invalidArea.add(size);
 }
 
 void CFrame::addView(CControl* view) {
@@ -45,30 +46,48 @@ void CFrame::idle() {
   idling = false;
 }
 
-// Any dirty view repaints the whole picture, every view once in order: views
-// may overlap and meters advance at each draw, so this keeps the picture
-// consistent at little cost for a few dozen small views. Only the dirty areas
-// are then shown.
+void CFrame::invalidRect(const CRect& area) { invalidArea.add(area.intersection(size)); }
+
+// Views may overlap and draw over each other, so a changed area is redrawn
+// from the bottom: black, the background, then every view that meets it, in
+// order, each clipped to the changed pixels within its own rectangle. Each view
+// is drawn at most once per redraw, as meters advance at each draw; a dirty
+// view whose pixels do not change is drawn with nothing to clip to.
 void CFrame::redraw() {
-  CRect changed = drawnOnce ? CRect{} : size;
-  for (const CControl* view : views)
-    if (view->isDirty()) changed = changed.unite(view->getViewSize().intersection(size));
-  if (!changed.isEmpty()) {
-    context->setClipRect(size);
-    context->setFillColor(kBlackCColor);
-    context->drawRect(size);
-    if (background) background->draw(context.get(), size);
+  redrawArea.swap(invalidArea);
+  invalidArea.clear();
+  bool anyDirty = false;
+  for (const CControl* view : views) {
+    if (!view->isDirty()) continue;
+    anyDirty = true;
+    redrawArea.add(view->getDirtyArea().intersection(view->getViewSize()).intersection(size));
+  }
+  if (anyDirty || !redrawArea.isEmpty()) {
+    if (!redrawArea.isEmpty()) {
+      context->setClipRegion(redrawArea, size);
+      context->setFillColor(kBlackCColor);
+      context->drawRect(size);
+      if (background) background->draw(context.get(), size);
+    }
     for (CControl* view : views) {
-      context->setClipRect(view->getViewSize());
+      const CRect& rect = view->getViewSize();
+      if (!view->isDirty() && !redrawArea.intersects(rect)) continue;
+      context->setClipRegion(redrawArea, rect);
       view->draw(context.get());
     }
     context->setClipRect(size);
-    cairo_surface_flush(picture);
-    drawnOnce = true;
+    context->flush();
+    const uint64_t pixels = redrawArea.area();
+    paintCounts.pixelsDrawn += pixels;
+    if (pixels > 0) ++paintCounts.redraws;
   }
-  const CRect shown = changed.unite(exposedArea);
-  exposedArea = {};
-  if (window && !shown.isEmpty()) window->show(picture, shown);
+  redrawArea.add(exposedArea);
+  exposedArea.clear();
+  if (window && !redrawArea.isEmpty()) {
+    window->show(picture, redrawArea);
+    paintCounts.pixelsShown += redrawArea.area();
+  }
+  redrawArea.clear();
 }
 
 void CFrame::mouseDown(CPoint where) {
@@ -92,7 +111,7 @@ void CFrame::mouseUp(CPoint where) {
   if (view) view->mouseUp(where);
 }
 
-void CFrame::exposed(const CRect& area) { exposedArea = exposedArea.unite(area.intersection(size)); }
+void CFrame::exposed(const CRect& area) { exposedArea.add(area.intersection(size)); }
 
 void CFrame::beginEdit(int32_t tag) {
   if (editor) editor->beginEdit(tag);

@@ -6,11 +6,13 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/gui/ccontrol.h"
 #include "platform/gui/crect.h"
+#include "platform/gui/cregion.h"
 
 class AEffGUIEditor;
 class CBitmap;
@@ -34,9 +36,14 @@ class CFrame {
   // Takes ownership.
   void addView(CControl* view);
 
-  // Handles pending window events, then redraws if any view is dirty and
-  // shows what changed or was exposed.
+  // Handles pending window events, then redraws what changed and shows it
+  // with what was exposed. Only the dirty areas of the views (and areas
+  // marked with invalidRect) are redrawn: clipped to them, the background and
+  // every view that meets them are drawn again in order, so the picture is
+  // the same as if all of it had been drawn anew.
   void idle();
+  // The area is drawn anew at the next idle, dirty or not.
+  void invalidRect(const CRect& area);
 
   // Mouse gestures in frame coordinates, from the window or from a caller
   // driving an offscreen frame. The press goes to the topmost view under the
@@ -59,6 +66,15 @@ class CFrame {
   // Writes the picture as a PNG file; false on failure.
   bool writePng(const char* path) const;
 
+  // What the frame has painted since it was made: pixels redrawn in the
+  // picture, pixels copied to the window, and the idles that redrew any.
+  struct PaintCounts {
+    uint64_t pixelsDrawn = 0;
+    uint64_t pixelsShown = 0;
+    uint64_t redraws = 0;
+  };
+  const PaintCounts& getPaintCounts() const { return paintCounts; }
+
  private:
   void redraw();
 
@@ -70,7 +86,10 @@ class CFrame {
   std::unique_ptr<CDrawContext> context;
   std::unique_ptr<FrameWindow> window;
   CControl* mouseView = nullptr;
-  CRect exposedArea;
-  bool drawnOnce = false;
+  CRegion invalidArea;
+  CRegion exposedArea;
+  // What the redraw in progress draws and shows.
+  CRegion redrawArea;
   bool idling = false;
+  PaintCounts paintCounts;
 };

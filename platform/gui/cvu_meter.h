@@ -23,10 +23,16 @@ class CVuMeter : public CControl {
 
   void draw(CDrawContext* context) override;
   bool isDirty() const override;
+  // The segments that turn on or off at the next draw.
+  CRect getDirtyArea() const override;
 
  private:
-  // round(segments × shown value, halves down), within 0..segments.
-  int32_t litSegments() const;
+  // The value the next draw shows.
+  float nextShownValue() const;
+  // round(segments × shown, halves down), within 0..segments.
+  int32_t litSegments(float shown) const;
+  // The part of the meter that shows lit segments.
+  CRect litRect(int32_t lit) const;
 
   CBitmap* onBitmap;
   int32_t segments;

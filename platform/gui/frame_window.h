@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/gui/crect.h"
+#include "platform/gui/cregion.h"
 
 class CFrame;
 
@@ -20,8 +20,9 @@ class FrameWindow {
   // Reads every pending window event and passes presses, drags, releases of
   // the first mouse button and exposed areas on to the frame.
   virtual void dispatchEvents(CFrame& frame) = 0;
-  // Copies the area of the picture to the screen.
-  virtual void show(cairo_surface_t* picture, const CRect& area) = 0;
+  // Copies the area of the picture to the screen. The picture (the same
+  // image every time) is flushed: its memory holds what was drawn.
+  virtual void show(cairo_surface_t* picture, const CRegion& area) = 0;
 };
 
 // A child window of the X11 window whose id the host passed as parent, on a

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <cairo-xlib.h>
 
+#include <bit>
 #include <cstdint>
 
 #include "platform/gui/cframe.h"
@@ -14,10 +15,13 @@ namespace {
 
 // Xlib reports protocol errors to one process-wide handler whose default
 // exits the process, and a host may destroy its window (and so ours) before it
-// closes the editor. Every stretch of our own requests therefore runs inside a
-// trap: errors on our connection are recorded instead, errors on any other
-// connection go on to the handler that was installed before, and the closing
-// round trip makes all errors of the stretch arrive while the trap is set.
+// closes the editor. Every call on our connection therefore runs inside a
+// trap: errors on our connection are recorded instead, and errors on any other
+// connection go on to the handler that was installed before. An error reaches
+// a handler only when Xlib reads the connection, and only our own calls read
+// ours, so every error of ours arrives inside some trap: at the latest in the
+// next idle's event reading. Showing the picture thus needs no round trip;
+// making and destroying the window end with one, which settle makes.
 thread_local Display* trappedDisplay = nullptr;
 thread_local bool errorTrapped = false;
 thread_local XErrorHandler handlerBefore = nullptr;
@@ -38,16 +42,19 @@ class ErrorTrap {
     handlerBefore = XSetErrorHandler(recordError);
   }
   ~ErrorTrap() {
-    XSync(display, False);
     XSetErrorHandler(handlerBefore);
     trappedDisplay = nullptr;
   }
   ErrorTrap(const ErrorTrap&) = delete;
   ErrorTrap& operator=(const ErrorTrap&) = delete;
 
-  // Whether a request so far failed; XSync first to have every reply in.
-  bool failed() {
-    XSync(display, False);
+  // Whether an error arrived while the trap was set, from this stretch's
+  // requests or from earlier ones.
+  bool failed() const { return errorTrapped; }
+  // Has every request made so far answered (a round trip, unless the server
+  // has already processed the last one), then tells whether any failed.
+  bool settle() {
+    if (XNextRequest(display) - 1 != XLastKnownRequestProcessed(display)) XSync(display, False);
     return errorTrapped;
   }
 
@@ -55,29 +62,56 @@ class ErrorTrap {
   Display* display;
 };
 
+// Whether the window takes the picture's pixels as they are: 32-bit words
+// 0x00RRGGBB in the machine's byte order, which a true-colour visual of depth
+// 24 or 32 with 8-bit red, green and blue at those places stores in 32 bits.
+// Then XPutImage sends the picture's rows straight from its memory; any other
+// visual goes through cairo, which converts.
+bool takesPicturePixels(Display* display, const Visual* visual, int depth) {
+  if (visual->c_class != TrueColor || (depth != 24 && depth != 32)) return false;
+  if (visual->red_mask != 0xff0000 || visual->green_mask != 0xff00 || visual->blue_mask != 0xff)
+    return false;
+  int count = 0;
+  XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+  bool wordPerPixel = false;
+  for (int i = 0; i < count; ++i)
+    if (formats[i].depth == depth) wordPerPixel = formats[i].bits_per_pixel == 32;
+  if (formats) XFree(formats);
+  return wordPerPixel;
+}
+
 class X11ChildWindow final : public FrameWindow {
  public:
-  X11ChildWindow(Display* connection, Window child, Visual* visual, int32_t width, int32_t height)
-      : display(connection),
-        window(child),
-        target(cairo_xlib_surface_create(connection, child, visual, width, height)) {}
+  X11ChildWindow(Display* connection, Window child, Visual* visual, int windowDepth,
+                 int32_t width, int32_t height)
+      : display(connection), window(child), depth(windowDepth) {
+    if (takesPicturePixels(connection, visual, windowDepth))
+      gc = XCreateGC(connection, child, 0, nullptr);
+    else
+      target = cairo_xlib_surface_create(connection, child, visual, width, height);
+  }
 
   ~X11ChildWindow() override {
     {
       ErrorTrap trap(display);
-      // cairo keeps per-display state until its device is finished; finishing
-      // it before the connection closes releases that state.
-      cairo_device_t* device = cairo_device_reference(cairo_surface_get_device(target));
-      cairo_surface_destroy(target);
-      cairo_device_finish(device);
-      cairo_device_destroy(device);
+      if (target) {
+        // cairo keeps per-display state until its device is finished;
+        // finishing it before the connection closes releases that state.
+        cairo_device_t* device = cairo_device_reference(cairo_surface_get_device(target));
+        cairo_surface_destroy(target);
+        cairo_device_finish(device);
+        cairo_device_destroy(device);
+      }
+      if (gc) XFreeGC(display, gc);
       if (!lost) XDestroyWindow(display, window);
+      trap.settle();
     }
     XCloseDisplay(display);
   }
 
   void dispatchEvents(CFrame& frame) override {
     ErrorTrap trap(display);
+    // Also where the errors of the last pictures shown arrive.
     while (XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
@@ -105,26 +139,74 @@ class X11ChildWindow final : public FrameWindow {
           break;
       }
     }
-  }
-
-  void show(cairo_surface_t* picture, const CRect& area) override {
-    if (lost) return;
-    ErrorTrap trap(display);
-    cairo_t* cr = cairo_create(target);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, picture, 0, 0);
-    cairo_rectangle(cr, area.left, area.top, area.width(), area.height());
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(target);
     // The window went away under us (the host destroyed its parent first).
     if (trap.failed()) lost = true;
   }
 
+  void show(cairo_surface_t* picture, const CRegion& area) override {
+    if (lost) return;
+    ErrorTrap trap(display);
+    if (gc)
+      putImage(picture, area);
+    else
+      paintWithCairo(picture, area);
+    XFlush(display);
+    if (trap.failed()) lost = true;
+  }
+
  private:
+  void putImage(cairo_surface_t* picture, const CRegion& area) {
+    if (picture != described && !describe(picture)) return;
+    for (int32_t i = 0; i < area.rectangleCount(); ++i) {
+      const CRect& r = area.rectangle(i);
+      XPutImage(display, window, gc, &image, r.left, r.top, r.left, r.top,
+                static_cast<unsigned>(r.width()), static_cast<unsigned>(r.height()));
+    }
+  }
+
+  // The picture's memory as an image Xlib sends from.
+  bool describe(cairo_surface_t* picture) {
+    image = {};
+    image.width = cairo_image_surface_get_width(picture);
+    image.height = cairo_image_surface_get_height(picture);
+    image.format = ZPixmap;
+    image.data = reinterpret_cast<char*>(cairo_image_surface_get_data(picture));
+    image.byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = image.byte_order;
+    image.bitmap_pad = 32;
+    image.depth = depth;
+    image.bytes_per_line = cairo_image_surface_get_stride(picture);
+    image.bits_per_pixel = 32;
+    image.red_mask = 0xff0000;
+    image.green_mask = 0xff00;
+    image.blue_mask = 0xff;
+    described = XInitImage(&image) != 0 ? picture : nullptr;
+    return described != nullptr;
+  }
+
+  void paintWithCairo(cairo_surface_t* picture, const CRegion& area) {
+    cairo_t* cr = cairo_create(target);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    for (int32_t i = 0; i < area.rectangleCount(); ++i) {
+      const CRect r = area.rectangle(i);
+      cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
+    }
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+  }
+
   Display* display;
   Window window;
-  cairo_surface_t* target;
+  int depth;
+  // One of the two ways to the screen.
+  GC gc = nullptr;
+  cairo_surface_t* target = nullptr;
+  // The picture image describes.
+  cairo_surface_t* described = nullptr;
+  XImage image{};
   bool lost = false;
 };
 
@@ -144,7 +226,7 @@ std::unique_ptr<FrameWindow> createX11ChildWindow(void* parentHandle, int32_t wi
     ErrorTrap trap(display);
     // The child takes the parent's depth and visual (CopyFromParent), which
     // the cairo surface must know.
-    failed = XGetWindowAttributes(display, parent, &parentAttributes) == 0 || trap.failed();
+    failed = XGetWindowAttributes(display, parent, &parentAttributes) == 0 || trap.settle();
     if (!failed) {
       XSetWindowAttributes attributes{};
       attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
@@ -156,12 +238,13 @@ std::unique_ptr<FrameWindow> createX11ChildWindow(void* parentHandle, int32_t wi
       XMapWindow(display, child);
       // The round trip also makes the window exist for the host before the
       // editor's open returns.
-      failed = trap.failed();
+      failed = trap.settle();
     }
   }
   if (failed) {
     XCloseDisplay(display);
     return nullptr;
   }
-  return std::make_unique<X11ChildWindow>(display, child, parentAttributes.visual, width, height);
+  return std::make_unique<X11ChildWindow>(display, child, parentAttributes.visual,
+                                          parentAttributes.depth, width, height);
 }

@@ -144,6 +144,30 @@ class X11EditorTest : public ::testing::Test {
     return pixels;
   }
 
+  // The picture the editor drew, as its snapshot; null when none is written.
+  cairo_surface_t* snapshot() {
+    const std::string path = ::testing::TempDir() + "x11_editor_picture.png";
+    if (host->dispatch(effVendorSpecific, kVendorEditorSnapshot, 0,
+                       const_cast<char*>(path.c_str())) != 1)
+      return nullptr;
+    cairo_surface_t* drawn = cairo_image_surface_create_from_png(path.c_str());
+    std::remove(path.c_str());
+    if (cairo_surface_status(drawn) == CAIRO_STATUS_SUCCESS) return drawn;
+    cairo_surface_destroy(drawn);
+    return nullptr;
+  }
+
+  static bool showsThePicture(const std::vector<CColor>& shown, cairo_surface_t* drawn) {
+    const int32_t width = cairo_image_surface_get_width(drawn);
+    const int32_t height = cairo_image_surface_get_height(drawn);
+    if (shown.size() != static_cast<std::size_t>(width * height)) return false;
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x)
+        if (!sameColour(shown[static_cast<std::size_t>(y * width + x)], pixelOf(drawn, x, y)))
+          return false;
+    return true;
+  }
+
   std::vector<HostCall> calls(VstInt32 opcode, VstInt32 index) {
     std::vector<HostCall> result;
     for (const auto& call : host->calls(opcode))
@@ -178,26 +202,13 @@ TEST_F(X11EditorTest, OpenShowsTheEditorsPictureInAChildWindowOfItsSize) {
   EXPECT_EQ(attributes.height, height);
   EXPECT_EQ(attributes.map_state, IsViewable);
 
-  const std::string path = ::testing::TempDir() + "x11_editor_picture.png";
-  ASSERT_EQ(host->dispatch(effVendorSpecific, kVendorEditorSnapshot, 0,
-                           const_cast<char*>(path.c_str())),
-            1);
-  cairo_surface_t* drawn = cairo_image_surface_create_from_png(path.c_str());
-  std::remove(path.c_str());
-  ASSERT_EQ(cairo_surface_status(drawn), CAIRO_STATUS_SUCCESS);
-  const auto showsThePicture = [&](const std::vector<CColor>& shown) {
-    if (shown.size() != static_cast<std::size_t>(width * height)) return false;
-    for (int32_t y = 0; y < height; ++y)
-      for (int32_t x = 0; x < width; ++x)
-        if (!sameColour(shown[static_cast<std::size_t>(y * width + x)], pixelOf(drawn, x, y)))
-          return false;
-    return true;
-  };
+  cairo_surface_t* drawn = snapshot();
+  ASSERT_NE(drawn, nullptr);
   std::vector<CColor> shown;
   // The window may show the picture an idle or an expose later.
   const bool same = idleUntil([&] {
     shown = windowPixels(width, height);
-    return showsThePicture(shown);
+    return showsThePicture(shown, drawn);
   });
   cairo_surface_destroy(drawn);
   ASSERT_EQ(shown.size(), static_cast<std::size_t>(width * height))
@@ -280,6 +291,37 @@ TEST_F(X11EditorTest, ClipButtonTogglesOnAndOff) {
   ASSERT_EQ(automated.size(), 2u);
   EXPECT_EQ(automated[0].opt, 1.0f);
   EXPECT_EQ(automated[1].opt, 0.0f);
+}
+
+// Changes are shown by the parts of the picture they touch, and an exposed
+// window gets the picture back without a redraw.
+TEST_F(X11EditorTest, WindowShowsThePictureAfterChangesAndExposures) {
+  openEditor();
+  idle(2);
+  // Reflected at once on this, the GUI thread.
+  host->setParameter(kDryWet, 0.9f);
+  host->setParameter(kStartFreq, 0.2f);
+  host->setParameter(kLfoSync, 1.0f);
+  idle();
+  cairo_surface_t* drawn = snapshot();
+  ASSERT_NE(drawn, nullptr);
+  const int32_t width = cairo_image_surface_get_width(drawn);
+  const int32_t height = cairo_image_surface_get_height(drawn);
+  const auto windowShowsThePicture = [&] {
+    return showsThePicture(windowPixels(width, height), drawn);
+  };
+  EXPECT_TRUE(idleUntil(windowShowsThePicture));
+
+  // Something else draws over the window, and the server reports it exposed.
+  GC gc = XCreateGC(display, child, 0, nullptr);
+  XSetForeground(display, gc, 0x123456);
+  XFillRectangle(display, child, gc, 100, 40, 200, 150);
+  XFreeGC(display, gc);
+  XClearArea(display, child, 0, 0, 0, 0, True);
+  XSync(display, False);
+  EXPECT_FALSE(windowShowsThePicture());
+  EXPECT_TRUE(idleUntil(windowShowsThePicture));
+  cairo_surface_destroy(drawn);
 }
 
 TEST_F(X11EditorTest, ClosingAndReopeningWhileTheAudioThreadRunsIsSafe) {
