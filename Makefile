@@ -6,7 +6,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 DEBIAN_PACKAGES := cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev \
-  libbenchmark-dev libcairo2-dev libx11-dev libsndfile1-dev libsmf-dev xvfb xauth
+  libbenchmark-dev libcairo2-dev libx11-dev libsndfile1-dev libsmf-dev xvfb xauth \
+  lv2-dev sordi liblilv-dev lilv-utils
 
 # The hardening runs (.ci/hardening) also build with clang's libFuzzer.
 HARDENING_PACKAGES := clang libclang-rt-dev
