@@ -51,15 +51,16 @@ SorvoFilterLv2* SorvoFilterLv2::create(double rate, const LV2_Feature* const* fe
 SorvoFilterLv2::SorvoFilterLv2(double rate, const LV2_URID_Map& map)
     : urids(map), engine(*this), messages(urids), sampleRate(rate) {
   position.setSampleRate(rate);
-  // The start-up program, as the VST 2.4 effect's constructor applies it; the
-  // port defaults are the same values, so a host that leaves them changes
-  // nothing.
+  // As the VST 2.4 effect's constructor: the start-up program, then the table.
   for (int32_t i = 0; i < kNumParams; ++i) {
     const float value = fProgramValues[kUserProgramRow][i];
     applyParameter(engine, i, value, *this);
     lastRead[i] = value;
   }
   buildFreqTable(engine.freqTable);
+  // The host's rate, which a VST 2.4 host sets before it resumes the effect;
+  // from here on a restore derives its settings at that rate.
+  engine.setSampleRate(static_cast<float>(rate));
 }
 
 void SorvoFilterLv2::connectPort(uint32_t port, void* data) {
@@ -115,18 +116,21 @@ void SorvoFilterLv2::run(uint32_t frames) {
   position.endRun(frames);
 }
 
-// In index order, as a VST 2.4 host's setParameter calls would come, and only
-// what moved: a host keeps the port value it set, not what linking made of
-// it, so reapplying an unchanged port would undo the linking.
+// In index order, as a VST 2.4 host's setParameter calls come. The first run
+// reads every port, as a VST 2.4 host sets the program after it resumed the
+// effect; from then on only what moved: a host keeps the port value it set,
+// not what linking made of it, so reapplying an unchanged port would undo the
+// linking.
 void SorvoFilterLv2::applyChangedControls() {
   for (int32_t i = 0; i < kNumParams; ++i) {
     const float* port = controls[i];
     if (port == nullptr) continue;
     const float value = *port;
-    if (sameBits(value, lastRead[i])) continue;
+    if (controlsRead && sameBits(value, lastRead[i])) continue;
     lastRead[i] = value;
     applyParameter(engine, i, value, *this);
   }
+  controlsRead = true;
 }
 
 // Everything takes effect before the run's first frame, as the VST 2.4
@@ -232,15 +236,16 @@ LV2_State_Status SorvoFilterLv2::restore(LV2_State_Retrieve_Function retrieve,
   };
   // A preset carries only port values: nothing to do here.
   float parameters[kNumParams];
-  if (read(urids.stateParameters, parameters)) {
-    // The values the engine held, applied as a program change applies its
-    // values: consistent among themselves, so linking leaves them as they are.
-    for (int32_t i = 0; i < kNumParams; ++i) applyParameter(engine, i, parameters[i], *this);
-    resendParameters = true;
-  }
-  // The ports the host restores next then read as unchanged.
+  if (!read(urids.stateParameters, parameters)) return LV2_STATE_SUCCESS;
+  // The values the engine held, applied as a program change applies its
+  // values: consistent among themselves, so linking leaves them as they are.
+  for (int32_t i = 0; i < kNumParams; ++i) applyParameter(engine, i, parameters[i], *this);
+  resendParameters = true;
+  // The ports the host restores then read as unchanged, and only a port the
+  // host moves afterwards is applied.
   float portValues[kNumParams];
-  if (read(urids.statePortValues, portValues))
-    for (int32_t i = 0; i < kNumParams; ++i) lastRead[i] = portValues[i];
+  const bool portsSaved = read(urids.statePortValues, portValues);
+  for (int32_t i = 0; i < kNumParams; ++i) lastRead[i] = portsSaved ? portValues[i] : parameters[i];
+  controlsRead = true;
   return LV2_STATE_SUCCESS;
 }

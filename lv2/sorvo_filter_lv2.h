@@ -62,6 +62,8 @@ class SorvoFilterLv2 final : private EngineHost, private LinkedParameterListener
   const float* controls[kNumParams] = {};
   // The value last read from each control port; save reads it too.
   Relaxed<float> lastRead[kNumParams];
+  // Whether a run (or a restore) has taken the control ports in.
+  bool controlsRead = false;
   // The engine reads the inputs only.
   float* inputs[2] = {};
   float* outputs[2] = {};
