@@ -45,6 +45,12 @@ Lv2TestHost::Lv2TestHost(double sampleRate, bool withUridMap)
   const LilvPlugin* plugin = lv2.plugin();
   if (plugin == nullptr) throw std::runtime_error("the bundle does not describe the plug-in");
   lv2_atom_forge_init(&forge, &mapFeature);
+  chunkType = map(LV2_ATOM__Chunk);
+  sequenceType = map(LV2_ATOM__Sequence);
+  objectType = map(LV2_ATOM__Object);
+  messageType = map(lv2_uris::kMessage);
+  messageIndexKey = map(lv2_uris::kMessageIndex);
+  messageValueKey = map(lv2_uris::kMessageValue);
   instance = lilv_plugin_instantiate(plugin, sampleRate, featureList);
   if (instance == nullptr) return;
 
@@ -169,7 +175,7 @@ void Lv2TestHost::run(float* left, float* right, uint32_t frames) {
   eventsStarted = false;
   auto* out = reinterpret_cast<LV2_Atom_Sequence*>(messageBuffer.data());
   out->atom.size = messageCapacity;
-  out->atom.type = map(LV2_ATOM__Chunk);
+  out->atom.type = chunkType;
 
   lilv_instance_run(instance, frames);
   std::copy(outLeft.begin(), outLeft.end(), left);
@@ -187,7 +193,7 @@ void Lv2TestHost::runStereo(std::vector<float>& left, std::vector<float>& right,
 
 bool Lv2TestHost::messageSequenceValid() const {
   const auto* out = reinterpret_cast<const LV2_Atom_Sequence*>(messageBuffer.data());
-  if (out->atom.type != map(LV2_ATOM__Sequence)) return false;
+  if (out->atom.type != sequenceType) return false;
   if (sizeof(LV2_Atom) + out->atom.size > messageCapacity) return false;
   const auto* end = reinterpret_cast<const uint8_t*>(&out->body) + out->atom.size;
   int64_t last = 0;
@@ -202,17 +208,14 @@ bool Lv2TestHost::messageSequenceValid() const {
 std::vector<Lv2TestHost::Message> Lv2TestHost::messages() const {
   std::vector<Message> found;
   const auto* out = reinterpret_cast<const LV2_Atom_Sequence*>(messageBuffer.data());
-  if (!messagesConnected || out->atom.type != map(LV2_ATOM__Sequence)) return found;
-  const LV2_URID messageType = map(lv2_uris::kMessage);
-  const LV2_URID indexKey = map(lv2_uris::kMessageIndex);
-  const LV2_URID valueKey = map(lv2_uris::kMessageValue);
+  if (!messagesConnected || out->atom.type != sequenceType) return found;
   LV2_ATOM_SEQUENCE_FOREACH(out, event) {
     const auto* object = reinterpret_cast<const LV2_Atom_Object*>(&event->body);
-    if (event->body.type != map(LV2_ATOM__Object) || object->body.otype != messageType)
+    if (event->body.type != objectType || object->body.otype != messageType)
       continue;
     const LV2_Atom* index = nullptr;
     const LV2_Atom* value = nullptr;
-    lv2_atom_object_get(object, indexKey, &index, valueKey, &value, 0);
+    lv2_atom_object_get(object, messageIndexKey, &index, messageValueKey, &value, 0);
     if (index == nullptr || value == nullptr) continue;
     found.push_back({reinterpret_cast<const LV2_Atom_Int*>(index)->body,
                      reinterpret_cast<const LV2_Atom_Float*>(value)->body});

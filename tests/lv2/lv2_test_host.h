@@ -109,6 +109,13 @@ class Lv2TestHost {
   const LV2_Feature* const* featureList;
   LilvInstance* instance = nullptr;
   bool active = false;
+  // Mapped up front, so that a run maps nothing (and allocates nothing).
+  LV2_URID chunkType;
+  LV2_URID sequenceType;
+  LV2_URID objectType;
+  LV2_URID messageType;
+  LV2_URID messageIndexKey;
+  LV2_URID messageValueKey;
 
   float controlValues[kNumParams] = {};
   float latencyValue = -1.0f;
