@@ -19,8 +19,12 @@ constexpr char kMessage[] = "urn:vandrek:drovanelle#Message";
 constexpr char kMessageIndex[] = "urn:vandrek:drovanelle#index";
 constexpr char kMessageValue[] = "urn:vandrek:drovanelle#value";
 // Editor to plug-in: an object of this type says the editor has just opened;
-// the plug-in sends the 30 parameter values and reads the host tempo anew.
+// the plug-in sends the 30 parameter values, reads the host tempo anew and
+// sends its messages from then on. One of kEditorClosed stops them: like the
+// VST 2.4 editor, which drops every message while its window is closed, and
+// so that a host showing only its generic controls gets no messages at all.
 constexpr char kEditorOpened[] = "urn:vandrek:drovanelle#EditorOpened";
+constexpr char kEditorClosed[] = "urn:vandrek:drovanelle#EditorClosed";
 
 // Saved state: the 30 parameter values as the engine holds them, and the 30
 // control port values last read, each an atom:Vector of atom:Float.

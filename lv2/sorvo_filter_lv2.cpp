@@ -184,13 +184,20 @@ void SorvoFilterLv2::readObject(const LV2_Atom_Object* object, int64_t frame) {
     // The VST 2.4 editor's open: the next block reads the host time and
     // sends the tempo; and an editor that only knows the port values learns
     // what linking made of them.
+    editorOpen = true;
     engine.clock.tempoSyncValid = false;
     sendParameterValues();
+  } else if (object->body.otype == urids.editorClosed) {
+    editorOpen = false;
   }
 }
 
 void SorvoFilterLv2::sendParameterValues() {
-  for (int32_t i = 0; i < kNumParams; ++i) messages.write(i, parameterValue(engine, i));
+  for (int32_t i = 0; i < kNumParams; ++i) tellEditor(i, parameterValue(engine, i));
+}
+
+void SorvoFilterLv2::tellEditor(int32_t index, float value) {
+  if (editorOpen) messages.write(index, value);
 }
 
 bool SorvoFilterLv2::fetchHostTime(HostTime& time) {
@@ -199,10 +206,10 @@ bool SorvoFilterLv2::fetchHostTime(HostTime& time) {
   return true;
 }
 
-void SorvoFilterLv2::sendToEditor(int32_t index, float value) { messages.write(index, value); }
+void SorvoFilterLv2::sendToEditor(int32_t index, float value) { tellEditor(index, value); }
 
 void SorvoFilterLv2::linkedParameterChanged(int32_t index, float value) {
-  messages.write(index, value);
+  tellEditor(index, value);
 }
 
 LV2_State_Status SorvoFilterLv2::save(LV2_State_Store_Function store, LV2_State_Handle handle) {

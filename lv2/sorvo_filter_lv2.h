@@ -46,6 +46,8 @@ class SorvoFilterLv2 final : private EngineHost, private LinkedParameterListener
   void readEvents(uint32_t frames);
   void readObject(const LV2_Atom_Object* object, int64_t frame);
   void sendParameterValues();
+  // A message for the editor, while one is open.
+  void tellEditor(int32_t index, float value);
 
   Urids urids;
   SorvoEngine engine;
@@ -56,6 +58,8 @@ class SorvoFilterLv2 final : private EngineHost, private LinkedParameterListener
   bool runTimeKnown = false;
   // A restore changed the parameters: the next run tells the editor.
   bool resendParameters = false;
+  // Between the editor's opened and closed requests.
+  bool editorOpen = false;
   MessageWriter messages;
   double sampleRate;
 

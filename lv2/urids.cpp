@@ -31,17 +31,19 @@ Urids::Urids(const LV2_URID_Map& map) {
   messageIndex = id(lv2_uris::kMessageIndex);
   messageValue = id(lv2_uris::kMessageValue);
   editorOpened = id(lv2_uris::kEditorOpened);
+  editorClosed = id(lv2_uris::kEditorClosed);
   stateParameters = id(lv2_uris::kStateParameters);
   statePortValues = id(lv2_uris::kStatePortValues);
 }
 
-const LV2_URID_Map* findUridMap(const LV2_Feature* const* features) {
+void* featureData(const LV2_Feature* const* features, const char* uri) {
   if (features == nullptr) return nullptr;
-  for (const LV2_Feature* const* f = features; *f != nullptr; ++f) {
-    if (std::strcmp((*f)->URI, LV2_URID__map) == 0) {
-      const auto* map = static_cast<const LV2_URID_Map*>((*f)->data);
-      return (map != nullptr && map->map != nullptr) ? map : nullptr;
-    }
-  }
+  for (const LV2_Feature* const* f = features; *f != nullptr; ++f)
+    if ((*f)->URI != nullptr && std::strcmp((*f)->URI, uri) == 0) return (*f)->data;
   return nullptr;
+}
+
+const LV2_URID_Map* findUridMap(const LV2_Feature* const* features) {
+  const auto* map = static_cast<const LV2_URID_Map*>(featureData(features, LV2_URID__map));
+  return (map != nullptr && map->map != nullptr) ? map : nullptr;
 }

@@ -27,11 +27,14 @@ struct Urids {
   LV2_URID messageIndex = 0;
   LV2_URID messageValue = 0;
   LV2_URID editorOpened = 0;
+  LV2_URID editorClosed = 0;
   LV2_URID stateParameters = 0;
   LV2_URID statePortValues = 0;
 
   explicit Urids(const LV2_URID_Map& map);
 };
 
+// The data of the host's feature with this URI, or null.
+void* featureData(const LV2_Feature* const* features, const char* uri);
 // The URID map among the host's features, or null.
 const LV2_URID_Map* findUridMap(const LV2_Feature* const* features);

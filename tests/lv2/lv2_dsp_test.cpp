@@ -13,6 +13,7 @@
 
 #include "effect/program_bank.h"
 #include "engine/editor_messages.h"
+#include "lv2/lv2_uris.h"
 #include "params/parameter_ids.h"
 #include "tests/lv2/lv2_test_host.h"
 #include "tests/support/plugin_host.h"
@@ -242,6 +243,7 @@ TEST(Lv2Dsp, HostTimeBetweenPositionsMovesOnWithTheFrames) {
   position.beatsPerMinute = kTempo;
   position.speed = 1.0f;
   host.addPosition(0, position);
+  host.addObject(0, lv2_uris::kEditorOpened);
 
   bool tempoSent = false;
   for (std::size_t start = 0; start < input.left.size(); start += kBlock) {
@@ -268,6 +270,7 @@ TEST(Lv2Dsp, APositionCountsFromItsFrameAndNoneMeansNoTimeInformation) {
   position.beatUnit = 4;
   position.beatsPerMinute = 100.0f;
   position.speed = 1.0f;
+  host.addObject(0, lv2_uris::kEditorOpened);
   host.addPosition(10, position);
   host.run(left.data(), right.data(), 64);
   EXPECT_TRUE(hasMessage(host.messages(), kTempoDisplay, 0.0f));
@@ -287,6 +290,7 @@ TEST(Lv2Dsp, LinkedChangesReachTheAtomOutput) {
   Lv2TestHost host;
   host.activate();
   std::vector<float> left(32, 0.0f), right(32, 0.0f);
+  host.addObject(0, lv2_uris::kEditorOpened);
   host.run(left.data(), right.data(), 32);
 
   host.setControl(kStartIsEnd, 1.0f);
@@ -313,7 +317,7 @@ TEST(Lv2Dsp, AnOpenedEditorGetsTheEngineValuesAndTheTempo) {
   std::vector<float> left(32, 0.0f), right(32, 0.0f);
   host.setControl(kStartIsEnd, 1.0f);
   host.run(left.data(), right.data(), 32);
-  host.addEditorOpened(0);
+  host.addObject(0, lv2_uris::kEditorOpened);
   host.run(left.data(), right.data(), 32);
   const std::vector<Lv2TestHost::Message> sent = host.messages();
   for (int32_t i = 0; i < kNumParams; ++i) {
@@ -327,6 +331,24 @@ TEST(Lv2Dsp, AnOpenedEditorGetsTheEngineValuesAndTheTempo) {
   EXPECT_TRUE(hasMessage(sent, kTempoDisplay, 0.0f));
   host.run(left.data(), right.data(), 32);
   EXPECT_FALSE(hasMessage(host.messages(), kTempoDisplay, 0.0f));
+}
+
+// As the VST 2.4 editor drops the engine's messages while its window is
+// closed, the plug-in sends none without an open editor.
+TEST(Lv2Dsp, MessagesFlowOnlyWhileTheEditorIsOpen) {
+  Lv2TestHost host;
+  host.activate();
+  Stereo signal = testInput(4096);
+  const auto messagesOfRun = [&](std::size_t start) {
+    host.run(signal.left.data() + start, signal.right.data() + start, 1024);
+    return host.messages().size();
+  };
+  EXPECT_EQ(messagesOfRun(0), 0u);
+  host.addObject(0, lv2_uris::kEditorOpened);
+  EXPECT_GT(messagesOfRun(1024), static_cast<std::size_t>(kNumParams));
+  host.addObject(0, lv2_uris::kEditorClosed);
+  EXPECT_EQ(messagesOfRun(2048), 0u);
+  EXPECT_EQ(messagesOfRun(3072), 0u);
 }
 
 struct CarelessCase {
@@ -355,6 +377,7 @@ TEST_P(Lv2CarelessHost, GetsTheFullSoundAndAValidOutput) {
   host.connectAtomPorts(c.eventsConnected, c.messagesConnected);
   host.setMessageCapacity(c.messageCapacity);
   host.activate();
+  host.addObject(0, lv2_uris::kEditorOpened);
   const std::size_t total = out.left.size();
   for (std::size_t start = 0; start < total; start += c.frames) {
     host.run(out.left.data() + start, out.right.data() + start, c.frames);

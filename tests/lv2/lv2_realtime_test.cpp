@@ -7,6 +7,7 @@
 
 #include <lilv/lilv.h>
 
+#include "lv2/lv2_uris.h"
 #include "params/parameter_ids.h"
 #include "tests/lv2/lv2_test_host.h"
 #include "tests/support/allocation_watch.h"
@@ -57,7 +58,8 @@ TEST(Lv2Realtime, RunNeverAllocates) {
     host.setControl(kTrigSync, 0.4f);
     if (run % 3 == 0) host.addMidi(run % 17, {0x90, static_cast<uint8_t>(40 + run % 40), 100});
     if (run % 5 == 0) host.addPosition(run % 11, position);
-    if (run % 50 == 0) host.addEditorOpened(0);
+    if (run % 50 == 0) host.addObject(0, lv2_uris::kEditorOpened);
+    if (run % 50 == 40) host.addObject(0, lv2_uris::kEditorClosed);
     AllocationWatch watch;
     host.run(left.data(), right.data(), kBlock);
     watch.stop();

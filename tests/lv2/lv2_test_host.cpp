@@ -147,11 +147,11 @@ void Lv2TestHost::addPosition(int64_t frame, const TimePosition& p) {
   lv2_atom_forge_pop(&forge, &object);
 }
 
-void Lv2TestHost::addEditorOpened(int64_t frame) {
+void Lv2TestHost::addObject(int64_t frame, const char* type) {
   startEvents();
   LV2_Atom_Forge_Frame object;
   lv2_atom_forge_frame_time(&forge, frame);
-  lv2_atom_forge_object(&forge, &object, 0, map(lv2_uris::kEditorOpened));
+  lv2_atom_forge_object(&forge, &object, 0, map(type));
   lv2_atom_forge_pop(&forge, &object);
 }
 

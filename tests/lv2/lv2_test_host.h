@@ -78,7 +78,8 @@ class Lv2TestHost {
   // Events for the next run, in frame order.
   void addMidi(int64_t frame, std::vector<uint8_t> bytes);
   void addPosition(int64_t frame, const TimePosition& position);
-  void addEditorOpened(int64_t frame);
+  // An object of the given type without properties (the editor's requests).
+  void addObject(int64_t frame, const char* type);
 
   void activate();
   // Runs one block in place: left and right hold the input and get the
