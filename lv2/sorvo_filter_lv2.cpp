@@ -107,7 +107,10 @@ void SorvoFilterLv2::run(uint32_t frames) {
   }
   applyChangedControls();
   readEvents(frames);
-  if (inputs[0] && inputs[1] && outputs[0] && outputs[1]) {
+  // A run of no frames only takes the ports in, as a VST 2.4 host's
+  // setParameter calls between blocks: the engine is not run, so the host time
+  // is read at the next block, as it is there.
+  if (frames > 0 && inputs[0] && inputs[1] && outputs[0] && outputs[1]) {
     const auto count = static_cast<int32_t>(
         std::min<uint32_t>(frames, static_cast<uint32_t>(std::numeric_limits<int32_t>::max())));
     engine.processReplacing(inputs, outputs, count);

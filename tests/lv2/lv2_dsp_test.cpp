@@ -351,6 +351,23 @@ TEST(Lv2Dsp, MessagesFlowOnlyWhileTheEditorIsOpen) {
   EXPECT_EQ(messagesOfRun(3072), 0u);
 }
 
+// A host may run no frames to hand over control values between blocks; the
+// engine then waits for the next real block, where it also reads the host
+// time.
+TEST(Lv2Dsp, ARunOfNoFramesOnlyTakesThePortsIn) {
+  Lv2TestHost host;
+  host.activate();
+  std::vector<float> left(64, 0.1f), right(64, 0.1f);
+  host.addObject(0, lv2_uris::kEditorOpened);
+  host.setControl(kStartIsEnd, 1.0f);
+  host.run(left.data(), right.data(), 0);
+  const std::vector<Lv2TestHost::Message> taken = host.messages();
+  EXPECT_TRUE(hasMessage(taken, kStartFreq, fProgramValues[kUserProgramRow][kEndFreq]));
+  EXPECT_FALSE(hasMessage(taken, kTempoDisplay, 0.0f));
+  host.run(left.data(), right.data(), 64);
+  EXPECT_TRUE(hasMessage(host.messages(), kTempoDisplay, 0.0f));
+}
+
 struct CarelessCase {
   const char* name;
   bool eventsConnected;
