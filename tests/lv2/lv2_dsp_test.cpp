@@ -235,13 +235,13 @@ TEST(Lv2Dsp, HostTimeBetweenPositionsMovesOnWithTheFrames) {
   host.setControl(kLfoFreqSource, 0.6f);
   host.setControl(kLfoSync, 1.0f);
   host.activate();
-  TimePosition position;
+  PositionUpdate position;
   position.bar = 0;
   position.barBeat = kStartBeat;
-  position.beatsPerBar = 4.0f;
+  position.beatsPerBar = 4.0;
   position.beatUnit = 4;
   position.beatsPerMinute = kTempo;
-  position.speed = 1.0f;
+  position.speed = 1.0;
   host.addPosition(0, position);
   host.addObject(0, lv2_uris::kEditorOpened);
 
@@ -263,13 +263,13 @@ TEST(Lv2Dsp, APositionCountsFromItsFrameAndNoneMeansNoTimeInformation) {
   Lv2TestHost host;
   host.activate();
   std::vector<float> left(64, 0.1f), right(64, 0.1f);
-  TimePosition position;
+  PositionUpdate position;
   position.bar = 3;
   position.barBeat = 0.0;
-  position.beatsPerBar = 3.0f;
+  position.beatsPerBar = 3.0;
   position.beatUnit = 4;
-  position.beatsPerMinute = 100.0f;
-  position.speed = 1.0f;
+  position.beatsPerMinute = 100.0;
+  position.speed = 1.0;
   host.addObject(0, lv2_uris::kEditorOpened);
   host.addPosition(10, position);
   host.run(left.data(), right.data(), 64);

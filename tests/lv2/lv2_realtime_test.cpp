@@ -38,13 +38,13 @@ TEST(Lv2Realtime, RunNeverAllocates) {
       right[i] = -left[i];
     }
   };
-  TimePosition position;
+  PositionUpdate position;
   position.bar = 2;
   position.barBeat = 0.5;
-  position.beatsPerBar = 4.0f;
+  position.beatsPerBar = 4.0;
   position.beatUnit = 4;
-  position.beatsPerMinute = 128.0f;
-  position.speed = 1.0f;
+  position.beatsPerMinute = 128.0;
+  position.speed = 1.0;
 
   // The host's own buffers grow at the first run.
   fill();

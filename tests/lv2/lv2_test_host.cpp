@@ -115,7 +115,7 @@ void Lv2TestHost::addMidi(int64_t frame, std::vector<uint8_t> bytes) {
   lv2_atom_forge_write(&forge, bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
-void Lv2TestHost::addPosition(int64_t frame, const TimePosition& p) {
+void Lv2TestHost::addPosition(int64_t frame, const PositionUpdate& p) {
   startEvents();
   LV2_Atom_Forge_Frame object;
   lv2_atom_forge_frame_time(&forge, frame);
@@ -130,19 +130,19 @@ void Lv2TestHost::addPosition(int64_t frame, const TimePosition& p) {
   }
   if (p.beatsPerBar) {
     lv2_atom_forge_key(&forge, map(LV2_TIME__beatsPerBar));
-    lv2_atom_forge_float(&forge, *p.beatsPerBar);
+    lv2_atom_forge_float(&forge, static_cast<float>(*p.beatsPerBar));
   }
   if (p.beatUnit) {
     lv2_atom_forge_key(&forge, map(LV2_TIME__beatUnit));
-    lv2_atom_forge_int(&forge, *p.beatUnit);
+    lv2_atom_forge_int(&forge, static_cast<int32_t>(*p.beatUnit));
   }
   if (p.beatsPerMinute) {
     lv2_atom_forge_key(&forge, map(LV2_TIME__beatsPerMinute));
-    lv2_atom_forge_float(&forge, *p.beatsPerMinute);
+    lv2_atom_forge_float(&forge, static_cast<float>(*p.beatsPerMinute));
   }
   if (p.speed) {
     lv2_atom_forge_key(&forge, map(LV2_TIME__speed));
-    lv2_atom_forge_float(&forge, *p.speed);
+    lv2_atom_forge_float(&forge, static_cast<float>(*p.speed));
   }
   lv2_atom_forge_pop(&forge, &object);
 }

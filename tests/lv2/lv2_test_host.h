@@ -14,6 +14,7 @@
 #include <lv2/atom/forge.h>
 #include <lv2/urid/urid.h>
 
+#include "lv2/host_position.h"
 #include "lv2/port_indices.h"
 
 // The lilv world with the LV2 specifications and our bundle, nothing else.
@@ -31,15 +32,6 @@ class Lv2World {
 
  private:
   LilvWorld* lilv;
-};
-
-struct TimePosition {
-  std::optional<double> bar;
-  std::optional<double> barBeat;
-  std::optional<float> beatsPerBar;
-  std::optional<int32_t> beatUnit;
-  std::optional<float> beatsPerMinute;
-  std::optional<float> speed;
 };
 
 class Lv2TestHost {
@@ -77,7 +69,10 @@ class Lv2TestHost {
 
   // Events for the next run, in frame order.
   void addMidi(int64_t frame, std::vector<uint8_t> bytes);
-  void addPosition(int64_t frame, const TimePosition& position);
+  // A time:Position object with what the update holds: bar as atom:Long,
+  // barBeat as atom:Double, beatUnit as atom:Int and the rest as atom:Float,
+  // the types hosts use.
+  void addPosition(int64_t frame, const PositionUpdate& position);
   // An object of the given type without properties (the editor's requests).
   void addObject(int64_t frame, const char* type);
 
