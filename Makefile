@@ -5,6 +5,8 @@
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Extra CMake options for the build tree, e.g. -DDROVANELLE_WERROR=ON (as CI does).
+CMAKE_OPTIONS ?=
 DEBIAN_PACKAGES := cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev \
   libbenchmark-dev libcairo2-dev libx11-dev libsndfile1-dev libsmf-dev xvfb xauth \
   lv2-dev sordi liblilv-dev lilv-utils
@@ -26,7 +28,7 @@ deps deps-hardening:
 	fi
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_OPTIONS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

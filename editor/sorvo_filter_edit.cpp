@@ -2,9 +2,10 @@
 
 #include "editor/bpm_convert.h"
 #include "editor/curve_view.h"
-#include "effect/program_bank.h"
-#include "effect/sorvo_filter.h"
+#include "editor/edited_effect.h"
+#include "editor/skin_lookup.h"
 #include "engine/editor_messages.h"
+#include "params/factory_programs.h"
 #include "params/parameter_ids.h"
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/cframe.h"
@@ -14,6 +15,7 @@
 #include "platform/gui/cslider.h"
 #include "platform/gui/cvertical_switch.h"
 #include "platform/gui/cvu_meter.h"
+#include "resources/skin_layout.h"
 
 namespace {
 
@@ -27,7 +29,6 @@ constexpr int32_t kTransparentBitmaps[] = {129, 130, 131, 132, 133, 134, 135, 13
                                            141, 142, 143, 144, 145, 166, 167, 168, 169, 170, 173};
 constexpr int32_t kTempoFont = 3;
 constexpr float kMeterDecreaseStep = 0.1f;
-constexpr int32_t kMeterSegments = 14;
 
 // Messages other threads leave for the next idle, one bit each.
 enum PendingMessage : uint32_t {
@@ -41,12 +42,10 @@ enum PendingMessage : uint32_t {
 
 }  // namespace
 
-SorvoFilterEdit::SorvoFilterEdit(SorvoFilter* owner) : AEffGUIEditor(owner), filter(owner) {
+SorvoFilterEdit::SorvoFilterEdit(EditedEffect& edited) : effect(edited) {
+  useEmbeddedSkin();
   backgroundBitmap = new CBitmap(kBackgroundBitmap);
-  rect.top = 0;
-  rect.left = 0;
-  rect.bottom = static_cast<int16_t>(backgroundBitmap->getHeight());
-  rect.right = static_cast<int16_t>(backgroundBitmap->getWidth());
+  rect = {0, 0, backgroundBitmap->getWidth(), backgroundBitmap->getHeight()};
 }
 
 SorvoFilterEdit::~SorvoFilterEdit() {
@@ -99,7 +98,7 @@ bool SorvoFilterEdit::open(void* ptr) {
   frame->setBackground(backgroundBitmap);
   for (int32_t id : kTransparentBitmaps) bitmap(id)->setTransparentColor(kTransparentColor);
   createViews();
-  filter->checkTempo();
+  effect.checkTempo();
 
   // Whatever other threads left for an earlier window is stale now.
   guiThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
@@ -122,88 +121,91 @@ Control* SorvoFilterEdit::addParameterControl(Control* control) {
   return control;
 }
 
-// The 44 views in drawing order. Rectangles come from the bitmap sizes; the
-// slider travels are the body's length less the far side of handle 166.
+// The 44 views in drawing order, each at the corner of its box in the layout
+// the skin is painted from. Rectangles take their extent from the bitmap
+// sizes; the slider travels are the body's length less the far side of
+// handle 166.
 void SorvoFilterEdit::createViews() {
-  const auto sized = [this](int32_t x, int32_t y, int32_t id, int32_t images = 1) {
-    return CRect{x, y, x + W(id), y + H(id) / images};
+  const auto sized = [this](const skin::Box& at, int32_t id, int32_t images = 1) {
+    return CRect{at.left, at.top, at.left + W(id), at.top + H(id) / images};
   };
-  const auto horizontal = [&](int32_t tag, int32_t x, int32_t y, int32_t body, int32_t handle) {
-    return addParameterControl(new CHorizontalSlider(sized(x, y, 151), this, tag, x,
-                                                     x + W(151) - H(166), bitmap(handle),
+  const auto horizontal = [&](int32_t tag, const skin::Box& at, int32_t body, int32_t handle) {
+    return addParameterControl(new CHorizontalSlider(sized(at, 151), this, tag, at.left,
+                                                     at.left + W(151) - H(166), bitmap(handle),
                                                      bitmap(body), {0, 0}, kLeft));
   };
   // body 0: the background from the slider's own top-left corner.
-  const auto vertical = [&](int32_t tag, int32_t x, int32_t y, int32_t body, int32_t handle) {
+  const auto vertical = [&](int32_t tag, const skin::Box& at, int32_t body, int32_t handle) {
     CBitmap* bodyBitmap = body ? bitmap(body) : backgroundBitmap;
-    const CPoint origin = body ? CPoint{0, 0} : CPoint{x, y};
-    return addParameterControl(new CVerticalSlider(sized(x, y, 152), this, tag, y,
-                                                   y + H(152) - W(166), bitmap(handle),
+    const CPoint origin = body ? CPoint{0, 0} : CPoint{at.left, at.top};
+    return addParameterControl(new CVerticalSlider(sized(at, 152), this, tag, at.top,
+                                                   at.top + H(152) - W(166), bitmap(handle),
                                                    bodyBitmap, origin, kBottom));
   };
-  const auto verticalSwitch = [&](int32_t tag, int32_t x, int32_t y, int32_t id,
-                                  int32_t positions) {
-    return addParameterControl(new CVerticalSwitch(sized(x, y, id, positions), this, tag,
+  const auto verticalSwitch = [&](int32_t tag, const skin::Box& at, int32_t id, int32_t positions) {
+    return addParameterControl(new CVerticalSwitch(sized(at, id, positions), this, tag,
                                                    positions, H(id) / positions, positions,
-                                                   bitmap(id), {x, y}));
+                                                   bitmap(id), {at.left, at.top}));
   };
-  const auto meter = [&](int32_t x, int32_t y, int32_t lit, int32_t unlit, int32_t segments) {
-    auto* view = new CVuMeter(sized(x, y, unlit), bitmap(lit), bitmap(unlit), segments, kVertical);
+  const auto meter = [&](const skin::Box& at, int32_t lit, int32_t unlit, int32_t segments) {
+    auto* view = new CVuMeter(sized(at, unlit), bitmap(lit), bitmap(unlit), segments, kVertical);
     view->setDecreaseStepValue(kMeterDecreaseStep);
     add(view);
     return view;
   };
-  const auto pushButton = [&](int32_t tag, int32_t x, int32_t y, int32_t id, int32_t sizeId) {
-    auto* view = new CKickButton(sized(x, y, sizeId, 2), this, tag, H(sizeId) / 2, bitmap(id),
+  const auto pushButton = [&](int32_t tag, const skin::Box& at, int32_t id, int32_t sizeId) {
+    auto* view = new CKickButton(sized(at, sizeId, 2), this, tag, H(sizeId) / 2, bitmap(id),
                                  {0, 0});
     add(view);
     return view;
   };
-  const auto onOff = [&](int32_t tag, int32_t x, int32_t y, int32_t id) {
-    return addParameterControl(new COnOffButton(sized(x, y, id, 2), this, tag, bitmap(id)));
+  const auto onOff = [&](int32_t tag, const skin::Box& at, int32_t id) {
+    return addParameterControl(new COnOffButton(sized(at, id, 2), this, tag, bitmap(id)));
   };
+  const auto whole = [](const skin::Box& box) { return CRect{box.left, box.top, box.right, box.bottom}; };
 
-  decaySlider = horizontal(kDecay, 217, 156, 151, 166);
-  holdSlider = horizontal(kHold, 217, 20, 150, 166);
-  filterQSlider = horizontal(kFilterQ, 7, 69, 147, 170);
-  lpHpSlider = horizontal(kLpHp, 7, 100, 148, 170);
-  bpLevelSlider = horizontal(kBpLevel, 7, 132, 149, 170);
-  startFreqSlider = vertical(kStartFreq, 199, 38, 152, 166);
-  endFreqSlider = vertical(kEndFreq, 335, 38, 153, 166);
-  lfoAmountSlider = vertical(kLfoAmount, 13, 193, 154, 167);
-  lfoDelaySlider = vertical(kLfoDelay, 44, 193, 155, 167);
-  lfoFreqSlider = vertical(kLfoFreq, 75, 193, 156, 167);
-  selectivitySlider = vertical(kSelectivity, 305, 193, 158, 169);
-  thresholdSlider = vertical(kThreshold, 241, 193, 157, 168);
-  dryWetSlider = vertical(kDryWet, 372, 193, 160, 170);
-  filterVolSlider = vertical(kFilterVol, 341, 193, 161, 170);
-  envSpeedSlider = vertical(kEnvSpeed, 392, 38, 0, 167);
-  envModSlider = vertical(kEnvMod, 425, 38, 0, 167);
+  decaySlider = horizontal(kDecay, skin::kDecaySlider, 151, 166);
+  holdSlider = horizontal(kHold, skin::kHoldSlider, 150, 166);
+  filterQSlider = horizontal(kFilterQ, skin::kFilterQSlider, 147, 170);
+  lpHpSlider = horizontal(kLpHp, skin::kLpHpSlider, 148, 170);
+  bpLevelSlider = horizontal(kBpLevel, skin::kBpLevelSlider, 149, 170);
+  startFreqSlider = vertical(kStartFreq, skin::kStartFreqSlider, 152, 166);
+  endFreqSlider = vertical(kEndFreq, skin::kEndFreqSlider, 153, 166);
+  lfoAmountSlider = vertical(kLfoAmount, skin::kLfoAmountSlider, 154, 167);
+  lfoDelaySlider = vertical(kLfoDelay, skin::kLfoDelaySlider, 155, 167);
+  lfoFreqSlider = vertical(kLfoFreq, skin::kLfoFreqSlider, 156, 167);
+  selectivitySlider = vertical(kSelectivity, skin::kSelectivitySlider, 158, 169);
+  thresholdSlider = vertical(kThreshold, skin::kThresholdSlider, 157, 168);
+  dryWetSlider = vertical(kDryWet, skin::kDryWetSlider, 160, 170);
+  filterVolSlider = vertical(kFilterVol, skin::kFilterVolSlider, 161, 170);
+  envSpeedSlider = vertical(kEnvSpeed, skin::kEnvSpeedSlider, 0, 167);
+  envModSlider = vertical(kEnvMod, skin::kEnvModSlider, 0, 167);
+  const skin::Box& attack = skin::kAttackSlider;
   attackSlider = addParameterControl(new CHorizontalSlider(
-      sized(222, 7, 159), this, kAttack, 222, 222 + W(159) - W(145), bitmap(145),
-      backgroundBitmap, {222, 7}, kLeft));
-  lfoSyncSwitch = verticalSwitch(kLfoSync, 143, 205, 139, 3);
-  endFlipSwitch = verticalSwitch(kEndFlip, 357, 56, 140, 3);
-  startFlipSwitch = verticalSwitch(kStartFlip, 183, 56, 140, 3);
-  trigSyncSwitch = verticalSwitch(kTrigSync, 190, 198, 141, 6);
-  lfoFreqSourceSwitch = verticalSwitch(kLfoFreqSource, 99, 198, 142, 6);
-  dynaQSwitch = verticalSwitch(kDynaQ, 131, 74, 173, 5);
-  thresholdMeter = meter(271, 203, 162, 163, kMeterSegments);
-  selectivityMeter = meter(288, 203, 164, 165, kMeterSegments);
-  clipLamp = meter(346, 180, 174, 175, 1);
-  curveView = new CCurveView({227, 48, 328, 149}, this, kCurveViewTag);
+      sized(attack, 159), this, kAttack, attack.left, attack.left + W(159) - W(145), bitmap(145),
+      backgroundBitmap, {attack.left, attack.top}, kLeft));
+  lfoSyncSwitch = verticalSwitch(kLfoSync, skin::kLfoSyncSwitch, 139, 3);
+  endFlipSwitch = verticalSwitch(kEndFlip, skin::kEndFlipSwitch, 140, 3);
+  startFlipSwitch = verticalSwitch(kStartFlip, skin::kStartFlipSwitch, 140, 3);
+  trigSyncSwitch = verticalSwitch(kTrigSync, skin::kTrigSyncSwitch, 141, 6);
+  lfoFreqSourceSwitch = verticalSwitch(kLfoFreqSource, skin::kLfoSourceSwitch, 142, 6);
+  dynaQSwitch = verticalSwitch(kDynaQ, skin::kDynaQSwitch, 173, 5);
+  thresholdMeter = meter(skin::kThresholdMeter, 162, 163, skin::kMeterSegments);
+  selectivityMeter = meter(skin::kSelectivityMeter, 164, 165, skin::kMeterSegments);
+  clipLamp = meter(skin::kClipLamp, 174, 175, 1);
+  curveView = new CCurveView(whole(skin::kCurveView), this, kCurveViewTag);
   add(curveView);
-  envModResetButton = pushButton(kEnvModReset, 425, 159, 137, 137);
-  for (int32_t k = 0; k < 8; ++k)
-    presetButtons[k] = pushButton(kPreset1 + k, 84 + 45 * k, 318, 129 + k, 129);
-  startIsEndButton = onOff(kStartIsEnd, 160, 162, 138);
-  clipButton = onOff(kClip, 347, 162, 144);
-  lfoSyncFlipButton = onOff(kLfoSyncFlip, 143, 259, 143);
-  lfoRangeButton = onOff(kLfoRange, 113, 180, 178);
-  midiTrigButton = onOff(kMidiTrig, 406, 237, 172);
-  midiTrackButton = onOff(kMidiTrack, 406, 261, 171);
-  midiVelocButton = onOff(kMidiVeloc, 406, 284, 177);
-  tempoDisplay = new CParamDisplay({141, 280, 186, 299}, bitmap(146), kShadowText);
+  envModResetButton = pushButton(kEnvModReset, skin::kEnvModResetButton, 137, 137);
+  for (int32_t k = 0; k < kNumFactoryPrograms; ++k)
+    presetButtons[k] = pushButton(kPreset1 + k, skin::presetButton(k), 129 + k, 129);
+  startIsEndButton = onOff(kStartIsEnd, skin::kStartIsEndButton, 138);
+  clipButton = onOff(kClip, skin::kClipButton, 144);
+  lfoSyncFlipButton = onOff(kLfoSyncFlip, skin::kLfoSyncFlipButton, 143);
+  lfoRangeButton = onOff(kLfoRange, skin::kLfoRangeButton, 178);
+  midiTrigButton = onOff(kMidiTrig, skin::kMidiTrigButton, 172);
+  midiTrackButton = onOff(kMidiTrack, skin::kMidiTrackButton, 171);
+  midiVelocButton = onOff(kMidiVeloc, skin::kMidiVelocButton, 177);
+  tempoDisplay = new CParamDisplay(whole(skin::kTempoDisplay), bitmap(146), kShadowText);
   tempoDisplay->setFont(kTempoFont);
   tempoDisplay->setFontColor(kWhiteCColor);
   tempoDisplay->setShadowColor(kBlackCColor);
@@ -236,17 +238,21 @@ void SorvoFilterEdit::close() {
   for (CControl*& control : parameterControls) control = nullptr;
 }
 
+void SorvoFilterEdit::beginEdit(int32_t tag) { effect.beginEdit(tag); }
+
+void SorvoFilterEdit::endEdit(int32_t tag) { effect.endEdit(tag); }
+
 void SorvoFilterEdit::valueChanged(CDrawContext*, CControl* control) {
   const int32_t tag = control->getTag();
   const float value = control->getValue();
   if (tag >= kNumParams)
     setParameter(tag, value);
   else
-    filter->setParameterAutomated(tag, value);
+    effect.setParameterAutomated(tag, value);
   control->setDirty(true);
 }
 
-void SorvoFilterEdit::setParameter(VstInt32 index, float value) {
+void SorvoFilterEdit::setParameter(int32_t index, float value) {
   if (!isOpened()) return;
   if (index < 0 || index > kLastMessage) return;
   if (index < kNumParams) {
@@ -329,21 +335,21 @@ void SorvoFilterEdit::applyPendingUpdates() {
 }
 
 void SorvoFilterEdit::showParameter(int32_t index) {
-  if (CControl* control = parameterControls[index]) control->setValue(filter->getParameter(index));
+  if (CControl* control = parameterControls[index]) control->setValue(effect.getParameter(index));
 }
 
 void SorvoFilterEdit::reflectParameter(int32_t index) {
   const auto levels = [this](bool endFirst) {
     if (curveView == nullptr) return;
-    if (endFirst) curveView->setEnd(filter->getParameter(kEndFreq));
-    curveView->setStart(filter->getParameter(kStartFreq));
-    if (!endFirst) curveView->setEnd(filter->getParameter(kEndFreq));
+    if (endFirst) curveView->setEnd(effect.getParameter(kEndFreq));
+    curveView->setStart(effect.getParameter(kStartFreq));
+    if (!endFirst) curveView->setEnd(effect.getParameter(kEndFreq));
   };
   const auto positions = [this](bool shapeFirst) {
     if (curveView == nullptr) return;
-    if (shapeFirst) curveView->setShape(filter->getParameter(kHold));
-    curveView->setDecay(filter->getParameter(kDecay));
-    if (!shapeFirst) curveView->setShape(filter->getParameter(kHold));
+    if (shapeFirst) curveView->setShape(effect.getParameter(kHold));
+    curveView->setDecay(effect.getParameter(kDecay));
+    if (!shapeFirst) curveView->setShape(effect.getParameter(kHold));
   };
   switch (index) {
     case kStartIsEnd:
@@ -378,11 +384,11 @@ void SorvoFilterEdit::reflectParameter(int32_t index) {
       break;
     case kStartFlip:
       showParameter(kStartFlip);
-      if (curveView) curveView->setStartMode(filter->getParameter(kStartFlip));
+      if (curveView) curveView->setStartMode(effect.getParameter(kStartFlip));
       break;
     case kEndFlip:
       showParameter(kEndFlip);
-      if (curveView) curveView->setEndMode(filter->getParameter(kEndFlip));
+      if (curveView) curveView->setEndMode(effect.getParameter(kEndFlip));
       break;
     case kLfoFreq:
       showParameter(kLfoFreq);
@@ -402,16 +408,16 @@ void SorvoFilterEdit::actOnButton(int32_t index) {
   }
   const int32_t row = index - kPreset1;
   if (presetButtons[row]) loadPreset(row);
-  filter->updateDisplay();
+  effect.updateDisplay();
 }
 
 void SorvoFilterEdit::resetEnvMod() {
   // The middle of the EnvMod range; the host is not told.
-  if (envModSlider) filter->setParameter(kEnvMod, 0.5f);
+  if (envModSlider) effect.setParameter(kEnvMod, 0.5f);
 }
 
 void SorvoFilterEdit::loadPreset(int32_t row) {
-  for (int32_t i = 0; i < kNumParams; ++i) filter->setParameterAutomated(i, fProgramValues[row][i]);
+  for (int32_t i = 0; i < kNumParams; ++i) effect.setParameterAutomated(i, fProgramValues[row][i]);
 }
 
 bool SorvoFilterEdit::writeSnapshot(const char* path) {

@@ -37,6 +37,8 @@
 #include <thread>
 
 #include "editor/trace_ring.h"
+#include "params/factory_programs.h"
+#include "params/parameter_ids.h"
 #include "platform/gui/aeff_gui_editor.h"
 #include "platform/gui/ccontrol.h"
 
@@ -49,11 +51,12 @@ class CParamDisplay;
 class CVerticalSlider;
 class CVerticalSwitch;
 class CVuMeter;
-class SorvoFilter;
+class EditedEffect;
 
 class SorvoFilterEdit : public AEffGUIEditor, public CControlListener {
  public:
-  explicit SorvoFilterEdit(SorvoFilter* effect);
+  // The effect must outlive the editor.
+  explicit SorvoFilterEdit(EditedEffect& effect);
   ~SorvoFilterEdit() override;
 
   // GUI thread. ptr: the host's parent window (X11 Window id), or null to
@@ -61,7 +64,10 @@ class SorvoFilterEdit : public AEffGUIEditor, public CControlListener {
   bool open(void* ptr) override;
   void close() override;
   // Any thread, see above.
-  void setParameter(VstInt32 index, float value) override;
+  void setParameter(int32_t index, float value) override;
+  // GUI thread: a gesture on a control, passed on to the effect.
+  void beginEdit(int32_t tag) override;
+  void endEdit(int32_t tag) override;
   // GUI thread, from a control the user moved.
   void valueChanged(CDrawContext* context, CControl* control) override;
 
@@ -100,7 +106,7 @@ class SorvoFilterEdit : public AEffGUIEditor, public CControlListener {
   void actOnButton(int32_t index);
   void postMessage(int32_t index, float value);
 
-  SorvoFilter* filter;
+  EditedEffect& effect;
 
   CHorizontalSlider* decaySlider = nullptr;
   CHorizontalSlider* holdSlider = nullptr;
@@ -128,7 +134,7 @@ class SorvoFilterEdit : public AEffGUIEditor, public CControlListener {
   CVuMeter* selectivityMeter = nullptr;
   CVuMeter* thresholdMeter = nullptr;
   CVuMeter* clipLamp = nullptr;
-  CKickButton* presetButtons[8] = {};
+  CKickButton* presetButtons[kNumFactoryPrograms] = {};
   COnOffButton* startIsEndButton = nullptr;
   COnOffButton* clipButton = nullptr;
   COnOffButton* lfoSyncFlipButton = nullptr;
@@ -140,7 +146,7 @@ class SorvoFilterEdit : public AEffGUIEditor, public CControlListener {
   COnOffButton* lfoRangeButton = nullptr;
   CCurveView* curveView = nullptr;
   // The control of each parameter index, the same views as the fields above.
-  CControl* parameterControls[30] = {};
+  CControl* parameterControls[kNumParams] = {};
 
   CBitmap* backgroundBitmap = nullptr;
   // Bitmaps 129..178 by number; 176 stays null.

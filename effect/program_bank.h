@@ -1,4 +1,4 @@
-// Program records and the factory tables they are filled from.
+// Program records, filled from the factory tables (params/factory_programs.h).
 #pragma once
 
 #include <cstdint>
@@ -6,14 +6,7 @@
 #include "engine/relaxed.h"
 #include "params/parameter_ids.h"
 
-constexpr int32_t kNumFactoryPrograms = 8;
-constexpr int32_t kUserProgramRow = 8;
 constexpr int32_t kProgramNameBytes = 24;
-
-// Factory program names, zero-padded 32-byte fields.
-extern const char cProgramNames[kNumFactoryPrograms][32];
-// Rows 0..7: the factory programs; row 8: every user program.
-extern const float fProgramValues[kNumFactoryPrograms + 1][kNumParams];
 
 struct SvProgram {
   SvProgram() {}

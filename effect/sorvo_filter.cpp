@@ -2,13 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 
-#include "editor/sorvo_filter_edit.h"
 #include "effect/program_bank.h"
 #include "engine/filter_voice.h"
 #include "params/parameter_catalogue.h"
 #include "params/parameter_ids.h"
+#include "platform/vst/aeff_editor.h"
 #include "platform/vst/host_text.h"
 #include "platform/vst/vendor_opcodes.h"
 
@@ -34,14 +33,17 @@ bool isUserName(const char* name) { return std::strcmp(name, kUserProgramName) =
 
 static_assert(kTimeRequestMask == 0x2E00);
 
-SorvoFilter::SorvoFilter(audioMasterCallback master)
+SorvoFilter::SorvoFilter(audioMasterCallback master, EditorFactory makeEditor)
     : AudioEffectX(master, kNumPrograms, kNumParams), engine(*this) {
   setNumInputs(2);
   setNumOutputs(2);
   setUniqueID(kUniqueId);
   canProcessReplacing(true);
 
-  editorView = new SorvoFilterEdit(this);
+  if (makeEditor) {
+    editorView = makeEditor(*this);
+    setEditor(editorView);
+  }
 
   programs = new SvProgram[kNumPrograms];
   for (VstInt32 i = 0; i < kNumPrograms; ++i) programs[i].getProgData(i);
@@ -190,8 +192,4 @@ void SorvoFilter::sendToEditor(int32_t index, float value) {
 
 void SorvoFilter::linkedParameterChanged(int32_t index, float value) {
   callHost(audioMasterAutomate, index, 0, nullptr, value);
-}
-
-AudioEffectX* createEffectInstance(audioMasterCallback master) {
-  return new (std::nothrow) SorvoFilter(master);
 }

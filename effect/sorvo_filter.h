@@ -8,11 +8,16 @@
 #include "params/parameter_application.h"
 #include "platform/vst/audio_effect_x.h"
 
-class SorvoFilterEdit;
+class SorvoFilter;
+
+// Makes the effect's editor, in the effect's constructor; the effect owns what
+// it returns. The plug-in's entry point hands in the one that makes the
+// product's editor; null leaves the effect without an editor.
+using EditorFactory = AEffEditor* (*)(SorvoFilter& effect);
 
 class SorvoFilter : public AudioEffectX, private EngineHost, private LinkedParameterListener {
  public:
-  explicit SorvoFilter(audioMasterCallback master);
+  SorvoFilter(audioMasterCallback master, EditorFactory makeEditor);
   ~SorvoFilter() override;
 
   void suspend() override;
@@ -40,7 +45,6 @@ class SorvoFilter : public AudioEffectX, private EngineHost, private LinkedParam
   void checkTempo();
 
   const SorvoEngine& engineState() const { return engine; }
-  SorvoFilterEdit* getEditorView() const { return editorView; }
   const SvProgram& program(VstInt32 index) const { return programs[index]; }
 
  private:
@@ -49,8 +53,7 @@ class SorvoFilter : public AudioEffectX, private EngineHost, private LinkedParam
   void linkedParameterChanged(int32_t index, float value) override;
 
   SorvoEngine engine;
-  SorvoFilterEdit* editorView = nullptr;
+  // The same object as the base's editor.
+  AEffEditor* editorView = nullptr;
   SvProgram* programs = nullptr;
 };
-
-AudioEffectX* createEffectInstance(audioMasterCallback master);

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "effect/program_bank.h"
+#include "params/factory_programs.h"
 #include "engine/engine_host.h"
 #include "engine/sorvo_engine.h"
 #include "lv2/lv2_uris.h"

@@ -9,7 +9,7 @@
 
 #include <lv2/atom/util.h>
 
-#include "effect/program_bank.h"
+#include "params/factory_programs.h"
 #include "engine/filter_voice.h"
 #include "lv2/port_indices.h"
 #include "params/parameter_catalogue.h"

@@ -8,86 +8,69 @@
 
 namespace {
 
+std::string programNameOf(const EffectInstance& plugin, int index) { return plugin.programName(index); }
+std::string parameterNameOf(const EffectInstance& plugin, int index) { return plugin.parameterName(index); }
+
 // The listing that follows an unknown name, so the user can pick the right one.
-std::string nameList(const PluginInstance& plugin, VstInt32 count,
-                     std::string (*nameOf)(const PluginInstance&, VstInt32)) {
+std::string nameList(const EffectInstance& plugin, int count,
+                     std::string (*nameOf)(const EffectInstance&, int)) {
   std::string list;
-  for (VstInt32 i = 0; i < count; ++i) {
+  for (int i = 0; i < count; ++i) {
     if (i > 0) list += ", ";
     list += std::to_string(i) + " " + quoted(trimBlanks(nameOf(plugin, i)));
   }
   return list;
 }
 
-std::optional<VstInt32> indexIn(const std::string& wanted, VstInt32 count) {
+std::optional<int> indexIn(const std::string& wanted, int count) {
   const std::optional<long long> number = parseCount(wanted);
   if (!number || *number >= count) return std::nullopt;
-  return static_cast<VstInt32>(*number);
+  return static_cast<int>(*number);
 }
 
 }  // namespace
 
-std::string programName(const PluginInstance& plugin, VstInt32 index) {
-  // Category -1: all programs, whatever categories the plug-in may keep.
-  return plugin.readText(effGetProgramNameIndexed, index, -1).first;
-}
-
-std::string parameterName(const PluginInstance& plugin, VstInt32 index) {
-  return plugin.readText(effGetParamName, index).first;
-}
-
-VstInt32 findProgram(const PluginInstance& plugin, const std::string& wanted) {
-  const VstInt32 count = plugin.effect().numPrograms;
+int findProgram(const EffectInstance& plugin, const std::string& wanted) {
+  const int count = plugin.programCount();
   if (count <= 0) throw ToolError("the plug-in has no programs, so --program cannot be used");
   if (parseCount(wanted)) {
-    if (const std::optional<VstInt32> index = indexIn(wanted, count)) return *index;
+    if (const std::optional<int> index = indexIn(wanted, count)) return *index;
     throw ToolError("there is no program " + trimBlanks(wanted) + "; the programs are " +
-                    nameList(plugin, count, programName));
+                    nameList(plugin, count, programNameOf));
   }
-  for (VstInt32 i = 0; i < count; ++i) {
-    if (sameNameLoosely(programName(plugin, i), wanted)) return i;
+  for (int i = 0; i < count; ++i) {
+    if (sameNameLoosely(plugin.programName(i), wanted)) return i;
   }
   throw ToolError("unknown program " + quoted(trimBlanks(wanted)) + "; the programs are " +
-                  nameList(plugin, count, programName));
+                  nameList(plugin, count, programNameOf));
 }
 
-VstInt32 findParameter(const PluginInstance& plugin, const std::string& wanted) {
-  const VstInt32 count = plugin.effect().numParams;
+int findParameter(const EffectInstance& plugin, const std::string& wanted) {
+  const int count = plugin.parameterCount();
   if (parseCount(wanted)) {
-    if (const std::optional<VstInt32> index = indexIn(wanted, count)) return *index;
+    if (const std::optional<int> index = indexIn(wanted, count)) return *index;
     throw ToolError("there is no parameter " + trimBlanks(wanted) + "; the parameters are " +
-                    nameList(plugin, count, parameterName));
+                    nameList(plugin, count, parameterNameOf));
   }
-  for (VstInt32 i = 0; i < count; ++i) {
-    if (sameNameLoosely(parameterName(plugin, i), wanted)) return i;
+  for (int i = 0; i < count; ++i) {
+    if (sameNameLoosely(plugin.parameterName(i), wanted)) return i;
   }
   throw ToolError("unknown parameter " + quoted(trimBlanks(wanted)) + "; the parameters are " +
-                  nameList(plugin, count, parameterName));
+                  nameList(plugin, count, parameterNameOf));
 }
 
-void prepareEffect(const PluginInstance& plugin, const EffectSettings& settings, double sampleRate,
-                   VstInt32 blockSize) {
-  AEffect& effect = plugin.effect();
+void prepareEffect(EffectInstance& plugin, const EffectSettings& settings, double sampleRate,
+                   int blockSize) {
   // Names are resolved before anything changes, so a typo fails fast and the
   // effect sees only a complete set of settings.
-  std::optional<VstInt32> program;
+  std::optional<int> program;
   if (settings.program) program = findProgram(plugin, *settings.program);
-  std::vector<std::pair<VstInt32, float>> assignments;
+  std::vector<std::pair<int, float>> assignments;
   for (const ParameterAssignment& assignment : settings.assignments) {
     assignments.emplace_back(findParameter(plugin, assignment.name), assignment.value);
   }
 
-  plugin.dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(sampleRate));
-  plugin.dispatch(effSetBlockSize, 0, blockSize);
-  plugin.dispatch(effMainsChanged, 0, 1);
-
-  if (effect.numPrograms > 0) {
-    const VstIntPtr selected = program ? *program : plugin.dispatch(effGetProgram);
-    plugin.dispatch(effBeginSetProgram);
-    plugin.dispatch(effSetProgram, 0, selected);
-    plugin.dispatch(effEndSetProgram);
-  }
-  if (effect.setParameter != nullptr) {
-    for (const auto& [index, value] : assignments) effect.setParameter(&effect, index, value);
-  }
+  plugin.activate(sampleRate, blockSize);
+  if (plugin.programCount() > 0) plugin.selectProgram(program ? *program : plugin.currentProgram());
+  for (const auto& [index, value] : assignments) plugin.setParameterValue(index, value);
 }

@@ -5,20 +5,17 @@
 #include <string>
 
 #include "tools/command_line.h"
-#include "tools/plugin_instance.h"
+#include "tools/effect_instance.h"
 
-// Sets the sample rate and block size, resumes the effect, then selects the
+// Sets the sample rate and block size, activates the effect, then selects the
 // requested program (or applies the current one again, so that values derived
 // from the sample rate are computed at the real rate) and applies the
 // parameter assignments in order. Throws ToolError for unknown names.
-void prepareEffect(const PluginInstance& plugin, const EffectSettings& settings, double sampleRate,
-                   VstInt32 blockSize);
+void prepareEffect(EffectInstance& plugin, const EffectSettings& settings, double sampleRate,
+                   int blockSize);
 
 // A program number or a program name (case and surrounding blanks ignored).
-VstInt32 findProgram(const PluginInstance& plugin, const std::string& wanted);
+int findProgram(const EffectInstance& plugin, const std::string& wanted);
 
 // A parameter index or a parameter name (case and surrounding blanks ignored).
-VstInt32 findParameter(const PluginInstance& plugin, const std::string& wanted);
-
-std::string programName(const PluginInstance& plugin, VstInt32 index);
-std::string parameterName(const PluginInstance& plugin, VstInt32 index);
+int findParameter(const EffectInstance& plugin, const std::string& wanted);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/effect_loader.h"
 #include "tools/effect_setup.h"
 #include "tools/json_text.h"
-#include "tools/plugin_instance.h"
 #include "tools/text_match.h"
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
 // The sample rate and block size info prepares the effect with, so that texts
 // that depend on the rate (an LFO rate in Hz) read as in a typical session.
 constexpr double kInfoSampleRate = 44100.0;
-constexpr VstInt32 kInfoBlockSize = 512;
+constexpr int kInfoBlockSize = 512;
 
 std::string padded(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
@@ -150,13 +150,13 @@ std::string reportAsJson(const PluginReport& report) {
 void runInfo(const InfoOptions& options) {
   std::string text;
   {
-    HostState host;
-    host.sampleRate = kInfoSampleRate;
-    host.blockSize = kInfoBlockSize;
-    const PluginInstance plugin(options.effect.pluginPath, host);
-    prepareEffect(plugin, options.effect, kInfoSampleRate, kInfoBlockSize);
-    const PluginReport report = readPluginReport(plugin);
-    plugin.dispatch(effMainsChanged, 0, 0);
+    HostSetup setup;
+    setup.sampleRate = kInfoSampleRate;
+    setup.blockSize = kInfoBlockSize;
+    const std::unique_ptr<EffectInstance> plugin = loadEffect(options.effect.pluginPath, setup);
+    prepareEffect(*plugin, options.effect, kInfoSampleRate, kInfoBlockSize);
+    const PluginReport report = plugin->report();
+    plugin->deactivate();
     text = options.json ? reportAsJson(report) : reportAsText(report);
   }
   std::fputs(text.c_str(), stdout);

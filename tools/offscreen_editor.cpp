@@ -7,10 +7,11 @@
 
 #include "platform/vst/vendor_opcodes.h"
 #include "tools/tool_error.h"
+#include "tools/vst_effect.h"
 
-OffscreenEditor::OffscreenEditor(const PluginInstance& instance, double sampleRate)
+VstOffscreenEditor::VstOffscreenEditor(const VstEffect& instance, double sampleRate)
     : plugin(instance), idleInterval(std::max<int64_t>(1, std::llround(sampleRate * 0.02))) {
-  if ((plugin.effect().flags & effFlagsHasEditor) == 0) {
+  if ((plugin.record().flags & effFlagsHasEditor) == 0) {
     throw ToolError("the plug-in " + plugin.path() + " has no editor, so --editor-png cannot be used");
   }
   if (plugin.dispatch(effEditOpen, 0, 0, nullptr) == 0) {
@@ -19,18 +20,18 @@ OffscreenEditor::OffscreenEditor(const PluginInstance& instance, double sampleRa
   idle();
 }
 
-OffscreenEditor::~OffscreenEditor() { plugin.dispatch(effEditClose); }
+VstOffscreenEditor::~VstOffscreenEditor() { plugin.dispatch(effEditClose); }
 
-void OffscreenEditor::advance(int64_t frames) {
+void VstOffscreenEditor::advance(int64_t frames) {
   sinceIdle += frames;
   if (sinceIdle < idleInterval) return;
   sinceIdle = 0;
   idle();
 }
 
-void OffscreenEditor::idle() const { plugin.dispatch(effEditIdle); }
+void VstOffscreenEditor::idle() { plugin.dispatch(effEditIdle); }
 
-void OffscreenEditor::writeSnapshot(const std::string& path) const {
+void VstOffscreenEditor::writeSnapshot(const std::string& path) {
   std::string writablePath = path;  // the interface's pointer is not const
   const VstIntPtr answer =
       plugin.dispatch(effVendorSpecific, kVendorEditorSnapshot, 0, writablePath.data());

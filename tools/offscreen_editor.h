@@ -6,25 +6,35 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/plugin_instance.h"
-
 class OffscreenEditor {
  public:
-  // Throws ToolError when the plug-in has no editor or cannot open it.
-  OffscreenEditor(const PluginInstance& plugin, double sampleRate);
-  ~OffscreenEditor();
-  OffscreenEditor(const OffscreenEditor&) = delete;
-  OffscreenEditor& operator=(const OffscreenEditor&) = delete;
-
+  virtual ~OffscreenEditor() = default;
   // Called after every block; idles the editor every 20 ms of audio, about as
   // often as hosts idle their editors in real time.
-  void advance(int64_t frames);
-  void idle() const;
+  virtual void advance(int64_t frames) = 0;
+  virtual void idle() = 0;
   // Throws ToolError when the plug-in writes no picture.
-  void writeSnapshot(const std::string& path) const;
+  virtual void writeSnapshot(const std::string& path) = 0;
+};
+
+class VstEffect;
+
+// Through effEditOpen with a null parent, effEditIdle, and the snapshot
+// request of our vendor-specific opcodes.
+class VstOffscreenEditor : public OffscreenEditor {
+ public:
+  // Throws ToolError when the plug-in has no editor or cannot open it.
+  VstOffscreenEditor(const VstEffect& effect, double sampleRate);
+  ~VstOffscreenEditor() override;
+  VstOffscreenEditor(const VstOffscreenEditor&) = delete;
+  VstOffscreenEditor& operator=(const VstOffscreenEditor&) = delete;
+
+  void advance(int64_t frames) override;
+  void idle() override;
+  void writeSnapshot(const std::string& path) override;
 
  private:
-  const PluginInstance& plugin;
+  const VstEffect& plugin;
   int64_t idleInterval;
   int64_t sinceIdle = 0;
 };

@@ -78,8 +78,13 @@ PendingOutput::PendingOutput(const std::string& path) : destination(path) {
   const std::filesystem::path target(destination);
   const std::string extension = target.extension().string();
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-  std::string pattern =
-      (folder / ("." + target.filename().string() + ".drovanelle-XXXXXX" + extension)).string();
+  // ".NAME.drovanelle-XXXXXX.EXT", appended piece by piece: GCC 12 takes a
+  // chain of + on temporaries for an overlapping copy (-Wrestrict).
+  std::string hiddenName = ".";
+  hiddenName.append(target.filename().string());
+  hiddenName.append(".drovanelle-XXXXXX");
+  hiddenName.append(extension);
+  std::string pattern = (folder / hiddenName).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   descriptor = mkstemps(name.data(), static_cast<int>(extension.size()));

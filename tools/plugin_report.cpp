@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/vst_effect.h"
+
 namespace {
 
 // The capability texts of the VST 2.4 interface that a plug-in may answer.
@@ -16,8 +18,8 @@ constexpr std::array<const char*, 26> kStandardCanDoTexts = {
 
 }  // namespace
 
-PluginReport readPluginReport(const PluginInstance& plugin) {
-  AEffect& effect = plugin.effect();
+PluginReport readPluginReport(const VstEffect& plugin) {
+  const AEffect& effect = plugin.record();
   PluginReport report;
   report.pluginPath = plugin.path();
   report.effectName = plugin.readText(effGetEffectName).first;
@@ -50,7 +52,7 @@ PluginReport readPluginReport(const PluginInstance& plugin) {
     PluginReport::Parameter parameter;
     parameter.index = i;
     parameter.name = plugin.readText(effGetParamName, i).first;
-    parameter.value = effect.getParameter != nullptr ? effect.getParameter(&effect, i) : 0.0f;
+    parameter.value = plugin.parameterValue(i);
     parameter.display = plugin.readText(effGetParamDisplay, i).first;
     parameter.label = plugin.readText(effGetParamLabel, i).first;
     report.parameters.push_back(parameter);

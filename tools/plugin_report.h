@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/plugin_instance.h"
+#include "platform/vst/vst2_abi.h"
 
 struct PluginReport {
   struct CanDoAnswer {
@@ -49,7 +49,10 @@ struct PluginReport {
   std::vector<Program> programs;
 };
 
-PluginReport readPluginReport(const PluginInstance& plugin);
+class VstEffect;
+
+// Read from a VST 2.4 effect.
+PluginReport readPluginReport(const VstEffect& plugin);
 
 // "qT7w" when the four bytes are printable, else the number in hexadecimal.
 std::string uniqueIdText(VstInt32 id);

@@ -9,14 +9,15 @@
 #include "tools/audio_file_reader.h"
 #include "tools/audio_file_writer.h"
 #include "tools/demo_loop.h"
+#include "tools/effect_loader.h"
 #include "tools/effect_setup.h"
 #include "tools/host_transport.h"
 #include "tools/midi_schedule.h"
 #include "tools/offscreen_editor.h"
 #include "tools/pending_output.h"
-#include "tools/plugin_instance.h"
 #include "tools/progress_meter.h"
 #include "tools/tool_error.h"
+#include "tools/vst_host/channel_buffers.h"
 
 namespace {
 
@@ -50,19 +51,16 @@ void refuseClobbering(const RenderOptions& options) {
   }
 }
 
-struct StereoBlock {
-  explicit StereoBlock(int frames)
-      : left(static_cast<std::size_t>(frames)), right(static_cast<std::size_t>(frames)) {}
-  float* channels[2] = {nullptr, nullptr};
-  std::vector<float> left;
-  std::vector<float> right;
-
-  float** pointers() {
-    channels[0] = left.data();
-    channels[1] = right.data();
-    return channels;
+// The effect must take two inputs and two outputs and process replacing.
+void requireStereo(const EffectInstance& plugin) {
+  if (plugin.inputCount() != 2 || plugin.outputCount() != 2) {
+    throw ToolError(plugin.path() + " is not a stereo effect: it has " +
+                    std::to_string(plugin.inputCount()) + " inputs and " +
+                    std::to_string(plugin.outputCount()) + " outputs, and drovanelle needs 2 and 2");
   }
-};
+  const std::string problem = plugin.processingProblem();
+  if (!problem.empty()) throw ToolError(problem);
+}
 
 }  // namespace
 
@@ -77,22 +75,22 @@ void runRender(const RenderOptions& options) {
   const OutputFormat format =
       chooseOutputFormat(options.outputPath, options.format, source->naturalFormat());
 
-  HostState host;
-  host.sampleRate = sampleRate;
-  host.blockSize = options.blockSize;
-  host.answerTime = options.hostTime;
+  HostSetup setup;
+  setup.sampleRate = sampleRate;
+  setup.blockSize = options.blockSize;
+  setup.hostTime = options.hostTime;
   HostTransport transport(sampleRate, options.transport);
-  host.time = transport.timeInfo();
 
-  PluginInstance plugin(options.effect.pluginPath, host);
-  plugin.requireStereoReplacing();
-  prepareEffect(plugin, options.effect, sampleRate, options.blockSize);
+  const std::unique_ptr<EffectInstance> plugin = loadEffect(options.effect.pluginPath, setup);
+  plugin->setTransport(options.hostTime ? &transport.timeInfo() : nullptr);
+  requireStereo(*plugin);
+  prepareEffect(*plugin, options.effect, sampleRate, options.blockSize);
 
   std::optional<PendingOutput> picture;
-  std::optional<OffscreenEditor> editor;
+  std::unique_ptr<OffscreenEditor> editor;
   if (options.editorPngPath) {
     picture.emplace(*options.editorPngPath);
-    editor.emplace(plugin, sampleRate);
+    editor = plugin->openOffscreenEditor(sampleRate);
     // Asking once before rendering spares a long render that could not end
     // in a picture; the real one is taken at the end.
     editor->writeSnapshot(picture->temporaryPath());
@@ -102,35 +100,30 @@ void runRender(const RenderOptions& options) {
 
   const int64_t tailFrames = std::llround(options.tailSeconds * sampleRate);
   ProgressMeter progress(source->expectedFrames() + tailFrames, sampleRate, !options.quiet);
-  MidiSchedule midi(midiEvents);
-  StereoBlock input(options.blockSize);
-  StereoBlock output(options.blockSize);
-  AEffect& effect = plugin.effect();
+  MidiSchedule midi(std::move(midiEvents));
+  ChannelBuffers input(2, options.blockSize);
+  ChannelBuffers output(2, options.blockSize);
 
-  plugin.dispatch(effStartProcess);
+  plugin->startProcessing();
   int64_t done = 0;
   int64_t tailLeft = tailFrames;
   bool inputEnded = false;
   const int64_t blockSize = options.blockSize;
   for (;;) {
-    int64_t frames = inputEnded ? 0 : source->read(input.left.data(), input.right.data(), blockSize);
+    int64_t frames = inputEnded ? 0 : source->read(input.channel(0), input.channel(1), blockSize);
     if (frames < blockSize) {
       inputEnded = true;
-      std::fill(input.left.begin() + frames, input.left.end(), 0.0f);
-      std::fill(input.right.begin() + frames, input.right.end(), 0.0f);
+      input.silence(static_cast<int>(frames));
       const int64_t silence = std::min(blockSize - frames, tailLeft);
       tailLeft -= silence;
       frames += silence;
     }
     if (frames == 0) break;
     transport.moveTo(done);
-    host.time = transport.timeInfo();
-    const auto blockFrames = static_cast<VstInt32>(frames);
-    if (VstEvents* events = midi.eventsForBlock(done, blockFrames)) {
-      plugin.dispatch(effProcessEvents, 0, 0, events);
-    }
-    effect.processReplacing(&effect, input.pointers(), output.pointers(), blockFrames);
-    writer.write(output.left.data(), output.right.data(), frames);
+    const auto blockFrames = static_cast<int>(frames);
+    plugin->sendMidi(midi.eventsForBlock(done, blockFrames), done);
+    plugin->process(input.pointers(), output.pointers(), blockFrames);
+    writer.write(output.channel(0), output.channel(1), frames);
     done += frames;
     if (editor) editor->advance(frames);
     progress.update(done);
@@ -140,8 +133,8 @@ void runRender(const RenderOptions& options) {
     editor->writeSnapshot(picture->temporaryPath());
     editor.reset();
   }
-  plugin.dispatch(effStopProcess);
-  plugin.dispatch(effMainsChanged, 0, 0);
+  plugin->stopProcessing();
+  plugin->deactivate();
 
   writer.finish();
   audio.commit();

@@ -60,4 +60,13 @@ std::optional<long long> parseCount(std::string_view text) {
   return value;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+  // Appended piece by piece: GCC 12 takes a chain of + on temporaries for an
+  // overlapping copy (-Wrestrict).
+  std::string result;
+  result.reserve(text.size() + 2);
+  result.push_back('"');
+  result.append(text);
+  result.push_back('"');
+  return result;
+}

@@ -1,40 +1,43 @@
-// Editor base of our VST 2.4 layer: holds the editor rectangle, the host's
-// window and the frame of an open editor, and forwards edit gestures to the
-// effect. Threads: getRect, open, close, idle and doIdleStuff run on the host's
-// user-interface thread; setParameter may be entered from any thread.
+// Editor base of the GUI toolkit: holds the editor rectangle, the host's
+// window and the frame of an open editor. It knows no plug-in format: a
+// format's layer drives it through open, close, idle and setParameter, and the
+// derived editor tells whatever it edits of the user's gestures. Threads:
+// getRect, open, close, idle, doIdleStuff, beginEdit and endEdit run on the
+// host's user-interface thread; setParameter may be entered from any thread.
 #pragma once
 
-#include "platform/vst/vst2_abi.h"
+#include <cstdint>
 
-class AudioEffectX;
+#include "platform/gui/crect.h"
+
 class CFrame;
 
 class AEffGUIEditor {
  public:
-  // Becomes the effect's editor.
-  explicit AEffGUIEditor(AudioEffectX* effect);
+  AEffGUIEditor() = default;
   // Deletes a frame the host left open.
   virtual ~AEffGUIEditor();
 
   AEffGUIEditor(const AEffGUIEditor&) = delete;
   AEffGUIEditor& operator=(const AEffGUIEditor&) = delete;
 
-  virtual bool getRect(ERect** rect);
+  // The editor's size, as the host is told it before and after opening.
+  const CRect& getRect() const { return rect; }
   // Keeps the host's window; derived editors then create the frame in it.
   virtual bool open(void* ptr);
   // Deletes the frame with all its views.
   virtual void close();
   // Redraws the views marked dirty, at the host's idle rate.
   virtual void idle();
-  virtual void setParameter(VstInt32 index, float value);
-  // Start and end of a user gesture on the control with this tag.
-  virtual void beginEdit(VstInt32 index);
-  virtual void endEdit(VstInt32 index);
+  virtual void setParameter(int32_t index, float value);
+  // Start and end of a user gesture on the control with this tag, from the
+  // frame around each mouse gesture.
+  virtual void beginEdit(int32_t tag) = 0;
+  virtual void endEdit(int32_t tag) = 0;
 
   // Takes what other threads left for the views (applyPendingUpdates), has
   // the frame handle its window's events, and redraws the dirty views at once.
   void doIdleStuff();
-  AudioEffectX* getEffect() const { return effect; }
   CFrame* getFrame() const { return frame; }
   void* getSystemWindow() const { return systemWindow; }
 
@@ -43,8 +46,7 @@ class AEffGUIEditor {
   // the views what other threads could only store.
   virtual void applyPendingUpdates() {}
 
-  AudioEffectX* effect;
   void* systemWindow = nullptr;
   CFrame* frame = nullptr;
-  ERect rect{};
+  CRect rect;
 };

@@ -1,11 +1,14 @@
 #include "platform/gui/cbitmap.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "platform/gui/cdraw_context.h"
-#include "resources/embedded_resources.h"
 
 namespace {
+
+std::atomic<CResourceLookup> resourceLookup{nullptr};
+static_assert(std::atomic<CResourceLookup>::is_always_lock_free);
 
 struct PngReader {
   const unsigned char* data;
@@ -27,7 +30,7 @@ uint32_t bigEndian32(const unsigned char* p) {
 
 // Width and height from the IHDR chunk that every PNG starts with; false for
 // data that is no PNG.
-bool readPngSize(const EmbeddedResource& resource, int32_t& width, int32_t& height) {
+bool readPngSize(const CResourceData& resource, int32_t& width, int32_t& height) {
   constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (resource.png == nullptr || resource.size < 24) return false;
   if (std::memcmp(resource.png, kSignature, 8) != 0) return false;
@@ -43,7 +46,7 @@ bool readPngSize(const EmbeddedResource& resource, int32_t& width, int32_t& heig
 
 // Decodes into a premultiplied ARGB32 image whatever format the PNG had, so that
 // the transparency pass sees one layout.
-cairo_surface_t* decodePng(const EmbeddedResource& resource) {
+cairo_surface_t* decodePng(const CResourceData& resource) {
   PngReader reader{resource.png, resource.size};
   cairo_surface_t* png = cairo_image_surface_create_from_png_stream(readPng, &reader);
   if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
@@ -65,9 +68,15 @@ cairo_surface_t* decodePng(const EmbeddedResource& resource) {
 
 }  // namespace
 
+void CBitmap::setResourceLookup(CResourceLookup lookup) {
+  resourceLookup.store(lookup, std::memory_order_release);
+}
+
 CBitmap::CBitmap(int32_t resourceId) {
-  const EmbeddedResource* found = findEmbeddedResource(resourceId);
-  if (found != nullptr && readPngSize(*found, width, height)) resource = found;
+  const CResourceLookup lookup = resourceLookup.load(std::memory_order_acquire);
+  if (lookup == nullptr) return;
+  const CResourceData found = lookup(resourceId);
+  if (readPngSize(found, width, height)) resource = found;
 }
 
 CBitmap::~CBitmap() {
@@ -82,8 +91,8 @@ void CBitmap::forget() {
 void CBitmap::decode() const {
   if (decodeTried) return;
   decodeTried = true;
-  if (resource == nullptr) return;
-  decoded = decodePng(*resource);
+  if (resource.png == nullptr) return;
+  decoded = decodePng(resource);
   // A picture whose pixels disagree with its header is not drawn at all.
   if (decoded && (cairo_image_surface_get_width(decoded) != width ||
                   cairo_image_surface_get_height(decoded) != height)) {

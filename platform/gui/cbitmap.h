@@ -1,4 +1,5 @@
-// A picture from the plug-in's embedded resources, found by resource number.
+// A picture found by resource number, in PNG data that the product hands the
+// toolkit through its resource lookup (the toolkit has no pictures of its own).
 // Reference counted: the creator holds the first reference, every control that
 // draws the bitmap takes its own with remember, and forget drops one; the last
 // forget deletes it. GUI thread only (and the thread that creates the editor).
@@ -10,6 +11,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/gui/ccolor.h"
@@ -17,10 +19,23 @@
 
 class CDrawContext;
 
+// The PNG data of a resource: bytes that stay valid and unchanged for as long
+// as the process runs, or null for a number that has no picture.
+struct CResourceData {
+  const unsigned char* png = nullptr;
+  std::size_t size = 0;
+};
+using CResourceLookup = CResourceData (*)(int32_t resourceId);
+
 class CBitmap {
  public:
-  // A resource number the skin does not have, or data that is no PNG, gives an
-  // empty bitmap of size 0 x 0 that draws nothing.
+  // Where every bitmap made from now on finds its data. The product installs
+  // it before it makes its first bitmap; without one every bitmap is empty.
+  // Any thread.
+  static void setResourceLookup(CResourceLookup lookup);
+
+  // A resource number the lookup does not know, or data that is no PNG, gives
+  // an empty bitmap of size 0 x 0 that draws nothing.
   explicit CBitmap(int32_t resourceId);
 
   CBitmap(const CBitmap&) = delete;
@@ -52,7 +67,7 @@ class CBitmap {
   int32_t references = 1;
   int32_t width = 0;
   int32_t height = 0;
-  const struct EmbeddedResource* resource = nullptr;
+  CResourceData resource;
   bool transparent = false;
   CColor transparentColor;
   // Made on first use.

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/gui/aeff_gui_editor.h"
+#include "platform/vst/aeff_editor.h"
 #include "platform/vst/host_text.h"
 
 namespace {
@@ -78,7 +78,7 @@ void AudioEffectX::canProcessReplacing(bool state) {
     cEffect.flags &= ~effFlagsCanReplacing;
 }
 
-void AudioEffectX::setEditor(AEffGUIEditor* newEditor) {
+void AudioEffectX::setEditor(AEffEditor* newEditor) {
   editor = newEditor;
   if (editor)
     cEffect.flags |= effFlagsHasEditor;

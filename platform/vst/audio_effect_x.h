@@ -7,7 +7,7 @@
 
 #include "platform/vst/vst2_abi.h"
 
-class AEffGUIEditor;
+class AEffEditor;
 
 class AudioEffectX {
  public:
@@ -28,8 +28,9 @@ class AudioEffectX {
   void setNumOutputs(VstInt32 outputs);
   void setUniqueID(VstInt32 id);
   void canProcessReplacing(bool state = true);
-  void setEditor(AEffGUIEditor* newEditor);
-  AEffGUIEditor* getEditor() const { return editor; }
+  // Takes ownership; null leaves the effect without an editor.
+  void setEditor(AEffEditor* newEditor);
+  AEffEditor* getEditor() const { return editor; }
 
   // Host to effect. Threads: the host's user-interface thread unless noted.
   virtual void suspend() {}
@@ -80,7 +81,7 @@ class AudioEffectX {
 
  protected:
   audioMasterCallback audioMaster;
-  AEffGUIEditor* editor = nullptr;
+  AEffEditor* editor = nullptr;
   float sampleRate = 44100.0f;
   VstInt32 blockSize = 1024;
   VstInt32 numPrograms;

@@ -1,14 +1,16 @@
-// An effect linked into the test, with a host callback that records what the
-// effect tells the host, and its editor opened offscreen.
+// An effect linked into the test, made as the entry point makes it, with a
+// host callback that records what the effect tells the host, and its editor
+// opened offscreen.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "editor/sorvo_filter_edit.h"
-#include "effect/sorvo_filter.h"
+#include "effect/entry.h"
 #include "platform/gui/cframe.h"
 #include "tests/editor/pixels.h"
 
@@ -52,7 +54,7 @@ class EditorTest : public ::testing::Test {
  protected:
   EditorTest() { effect.getAeffect()->user = &host; }
 
-  SorvoFilterEdit& editor() { return *effect.getEditorView(); }
+  SorvoFilterEdit& editor() { return *editorObjectOf(effect); }
   void openEditor() { ASSERT_TRUE(editor().open(nullptr)); }
   CFrame& frame() { return *editor().getFrame(); }
   void idle(int times = 1) {
@@ -63,5 +65,6 @@ class EditorTest : public ::testing::Test {
   CControl* view(std::size_t n) { return frame().getViews().at(n); }
 
   RecordingHost host;
-  SorvoFilter effect{&RecordingHost::callback};
+  std::unique_ptr<AudioEffectX> made{createEffectInstance(&RecordingHost::callback)};
+  AudioEffectX& effect = *made;
 };

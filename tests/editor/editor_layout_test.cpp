@@ -13,6 +13,7 @@
 #include "platform/gui/cslider.h"
 #include "platform/gui/cvertical_switch.h"
 #include "platform/gui/cvu_meter.h"
+#include "resources/skin_layout.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/editor/skin.h"
 
@@ -20,50 +21,52 @@ namespace {
 
 enum class Kind { kHorizontal, kVertical, kSwitch, kOnOff };
 
-// One row per parameter control, in the editor's drawing order: where its
-// rectangle starts, the bitmap that shows its value (the handle of a slider)
+// One row per parameter control, in the editor's drawing order: its box in
+// the skin's layout, the bitmap that shows its value (the handle of a slider)
 // and, for a switch, its positions; and the value the test gives it.
 struct ControlRow {
   int32_t tag;
   Kind kind;
-  int32_t x, y;
+  skin::Box box;
   int32_t bitmap;
   int32_t positions;
   float value;
 };
 
 constexpr ControlRow kControls[] = {
-    {kDecay, Kind::kHorizontal, 217, 156, 166, 0, 0.9f},
-    {kHold, Kind::kHorizontal, 217, 20, 166, 0, 0.6f},
-    {kFilterQ, Kind::kHorizontal, 7, 69, 170, 0, 0.3f},
-    {kLpHp, Kind::kHorizontal, 7, 100, 170, 0, 0.8f},
-    {kBpLevel, Kind::kHorizontal, 7, 132, 170, 0, 0.15f},
-    {kStartFreq, Kind::kVertical, 199, 38, 166, 0, 0.7f},
-    {kEndFreq, Kind::kVertical, 335, 38, 166, 0, 0.2f},
-    {kLfoAmount, Kind::kVertical, 13, 193, 167, 0, 0.35f},
-    {kLfoDelay, Kind::kVertical, 44, 193, 167, 0, 0.65f},
-    {kLfoFreq, Kind::kVertical, 75, 193, 167, 0, 0.45f},
-    {kSelectivity, Kind::kVertical, 305, 193, 169, 0, 0.25f},
-    {kThreshold, Kind::kVertical, 241, 193, 168, 0, 0.85f},
-    {kDryWet, Kind::kVertical, 372, 193, 170, 0, 0.55f},
-    {kFilterVol, Kind::kVertical, 341, 193, 170, 0, 0.1f},
-    {kEnvSpeed, Kind::kVertical, 392, 38, 167, 0, 0.95f},
-    {kEnvMod, Kind::kVertical, 425, 38, 167, 0, 0.05f},
-    {kAttack, Kind::kHorizontal, 222, 7, 145, 0, 0.4f},
-    {kLfoSync, Kind::kSwitch, 143, 205, 139, 3, 0.5f},
-    {kEndFlip, Kind::kSwitch, 357, 56, 140, 3, 0.0f},
-    {kStartFlip, Kind::kSwitch, 183, 56, 140, 3, 0.5f},
-    {kTrigSync, Kind::kSwitch, 190, 198, 141, 6, 0.6f},
-    {kLfoFreqSource, Kind::kSwitch, 99, 198, 142, 6, 0.4f},
-    {kDynaQ, Kind::kSwitch, 131, 74, 173, 5, 0.75f},
-    {kStartIsEnd, Kind::kOnOff, 160, 162, 138, 0, 0.0f},
-    {kClip, Kind::kOnOff, 347, 162, 144, 0, 1.0f},
-    {kLfoSyncFlip, Kind::kOnOff, 143, 259, 143, 0, 1.0f},
-    {kLfoRange, Kind::kOnOff, 113, 180, 178, 0, 0.0f},
-    {kMidiTrig, Kind::kOnOff, 406, 237, 172, 0, 1.0f},
-    {kMidiTrack, Kind::kOnOff, 406, 261, 171, 0, 0.0f},
-    {kMidiVeloc, Kind::kOnOff, 406, 284, 177, 0, 1.0f},
+    {kDecay, Kind::kHorizontal, skin::kDecaySlider, 166, 0, 0.9f},
+    {kHold, Kind::kHorizontal, skin::kHoldSlider, 166, 0, 0.6f},
+    {kFilterQ, Kind::kHorizontal, skin::kFilterQSlider, 170, 0, 0.3f},
+    {kLpHp, Kind::kHorizontal, skin::kLpHpSlider, 170, 0, 0.8f},
+    {kBpLevel, Kind::kHorizontal, skin::kBpLevelSlider, 170, 0, 0.15f},
+    {kStartFreq, Kind::kVertical, skin::kStartFreqSlider, 166, 0, 0.7f},
+    {kEndFreq, Kind::kVertical, skin::kEndFreqSlider, 166, 0, 0.2f},
+    {kLfoAmount, Kind::kVertical, skin::kLfoAmountSlider, 167, 0, 0.35f},
+    {kLfoDelay, Kind::kVertical, skin::kLfoDelaySlider, 167, 0, 0.65f},
+    {kLfoFreq, Kind::kVertical, skin::kLfoFreqSlider, 167, 0, 0.45f},
+    {kSelectivity, Kind::kVertical, skin::kSelectivitySlider, 169, 0, 0.25f},
+    {kThreshold, Kind::kVertical, skin::kThresholdSlider, 168, 0, 0.85f},
+    {kDryWet, Kind::kVertical, skin::kDryWetSlider, 170, 0, 0.55f},
+    {kFilterVol, Kind::kVertical, skin::kFilterVolSlider, 170, 0, 0.1f},
+    {kEnvSpeed, Kind::kVertical, skin::kEnvSpeedSlider, 167, 0, 0.95f},
+    {kEnvMod, Kind::kVertical, skin::kEnvModSlider, 167, 0, 0.05f},
+    {kAttack, Kind::kHorizontal, skin::kAttackSlider, 145, 0, 0.4f},
+    {kLfoSync, Kind::kSwitch, skin::kLfoSyncSwitch, 139, 3, 0.5f},
+    {kEndFlip, Kind::kSwitch, skin::kEndFlipSwitch, 140, 3, 0.0f},
+    {kStartFlip, Kind::kSwitch, skin::kStartFlipSwitch, 140, 3, 0.5f},
+    {kTrigSync, Kind::kSwitch, skin::kTrigSyncSwitch, 141, 6, 0.6f},
+    {kLfoFreqSource, Kind::kSwitch, skin::kLfoSourceSwitch, 142, 6, 0.4f},
+    {kDynaQ, Kind::kSwitch, skin::kDynaQSwitch, 173, 5, 0.75f},
+    {kStartIsEnd, Kind::kOnOff, skin::kStartIsEndButton, 138, 0, 0.0f},
+    {kClip, Kind::kOnOff, skin::kClipButton, 144, 0, 1.0f},
+    {kLfoSyncFlip, Kind::kOnOff, skin::kLfoSyncFlipButton, 143, 0, 1.0f},
+    {kLfoRange, Kind::kOnOff, skin::kLfoRangeButton, 178, 0, 0.0f},
+    {kMidiTrig, Kind::kOnOff, skin::kMidiTrigButton, 172, 0, 1.0f},
+    {kMidiTrack, Kind::kOnOff, skin::kMidiTrackButton, 171, 0, 0.0f},
+    {kMidiVeloc, Kind::kOnOff, skin::kMidiVelocButton, 177, 0, 1.0f},
 };
+
+CRect rectOf(const skin::Box& box) { return {box.left, box.top, box.right, box.bottom}; }
 
 // Position in the frame's list of each row above: 23 sliders and switches
 // first, then the on/off buttons after the meters, curve view and push buttons.
@@ -73,46 +76,32 @@ float unit(float v) { return v >= 0.0f ? std::min(v, 1.0f) : 0.0f; }
 
 class EditorLayoutTest : public EditorTest {
  protected:
-  CRect controlRect(const ControlRow& c) {
-    switch (c.kind) {
-      case Kind::kHorizontal:
-        if (c.tag == kAttack) return {c.x, c.y, c.x + skin.W(159), c.y + skin.H(159)};
-        return {c.x, c.y, c.x + skin.W(151), c.y + skin.H(151)};
-      case Kind::kVertical:
-        return {c.x, c.y, c.x + skin.W(152), c.y + skin.H(152)};
-      case Kind::kSwitch:
-        return {c.x, c.y, c.x + skin.W(c.bitmap), c.y + skin.H(c.bitmap) / c.positions};
-      case Kind::kOnOff:
-        return {c.x, c.y, c.x + skin.W(c.bitmap), c.y + skin.H(c.bitmap) / 2};
-    }
-    return {};
-  }
-
   // Where the picture that shows value v lies, and which point of the bitmap
   // is drawn at its top-left corner.
   std::pair<CRect, CPoint> valuePicture(const ControlRow& c, float v) {
     const int32_t w = skin.W(c.bitmap);
     const int32_t h = skin.H(c.bitmap);
+    const int32_t x = c.box.left;
+    const int32_t y = c.box.top;
     switch (c.kind) {
       case Kind::kHorizontal: {
-        const int32_t last = c.tag == kAttack ? c.x + skin.W(159) - skin.W(145)
-                                              : c.x + skin.W(151) - skin.H(166);
-        const int32_t edge = c.x + static_cast<int32_t>(std::lround(unit(v) * float(last - c.x)));
-        return {{edge, c.y, edge + w, c.y + h}, {0, 0}};
+        const int32_t last = c.tag == kAttack ? x + skin.W(159) - skin.W(145)
+                                              : x + skin.W(151) - skin.H(166);
+        const int32_t edge = x + static_cast<int32_t>(std::lround(unit(v) * float(last - x)));
+        return {{edge, y, edge + w, y + h}, {0, 0}};
       }
       case Kind::kVertical: {
-        const int32_t last = c.y + skin.H(152) - skin.W(166);
-        const int32_t edge =
-            c.y + static_cast<int32_t>(std::lround((1.0f - unit(v)) * float(last - c.y)));
-        return {{c.x, edge, c.x + w, edge + h}, {0, 0}};
+        const int32_t last = y + skin.H(152) - skin.W(166);
+        const int32_t edge = y + static_cast<int32_t>(std::lround((1.0f - unit(v)) * float(last - y)));
+        return {{x, edge, x + w, edge + h}, {0, 0}};
       }
       case Kind::kSwitch: {
         const int32_t imageHeight = h / c.positions;
         const auto k = static_cast<int32_t>(std::floor(unit(v) * float(c.positions - 1) + 0.5f));
-        return {controlRect(c), {0, k * imageHeight}};
+        return {rectOf(c.box), {0, k * imageHeight}};
       }
       case Kind::kOnOff:
-        return {controlRect(c), {0, v != 0.0f ? h / 2 : 0}};
+        return {rectOf(c.box), {0, v != 0.0f ? h / 2 : 0}};
     }
     return {};
   }
@@ -121,7 +110,7 @@ class EditorLayoutTest : public EditorTest {
   // control and outside any view drawn after it. Returns how many matched.
   int comparePicture(const ControlRow& c, std::size_t viewIndex, float v) {
     const auto [area, source] = valuePicture(c, v);
-    const CRect visible = area.intersection(controlRect(c));
+    const CRect visible = area.intersection(rectOf(c.box));
     cairo_surface_t* image = skin[c.bitmap].getSurface();
     int matched = 0;
     for (int32_t y = visible.top; y < visible.bottom; ++y) {
@@ -144,13 +133,14 @@ class EditorLayoutTest : public EditorTest {
 };
 
 TEST_F(EditorLayoutTest, RectangleIsTheBackgroundsSizeBeforeTheFirstOpen) {
+  EXPECT_EQ(editor().getRect(), (CRect{0, 0, skin.W(128), skin.H(128)}));
+  EXPECT_GT(skin.W(128), 0);
   ERect* rect = nullptr;
-  ASSERT_TRUE(editor().getRect(&rect));
+  ASSERT_EQ(effect.dispatcher(effEditGetRect, 0, 0, &rect, 0.0f), 1);
   EXPECT_EQ(rect->top, 0);
   EXPECT_EQ(rect->left, 0);
   EXPECT_EQ(rect->bottom, skin.H(128));
   EXPECT_EQ(rect->right, skin.W(128));
-  EXPECT_GT(skin.W(128), 0);
 }
 
 TEST_F(EditorLayoutTest, EveryControlShowsTheEffectsValueAfterOpen) {
@@ -162,37 +152,35 @@ TEST_F(EditorLayoutTest, EveryControlShowsTheEffectsValueAfterOpen) {
     const ControlRow& c = kControls[row];
     CControl* control = view(viewIndexOf(row));
     EXPECT_EQ(control->getTag(), c.tag);
-    EXPECT_EQ(control->getViewSize(), controlRect(c)) << "tag " << c.tag;
+    EXPECT_EQ(control->getViewSize(), rectOf(c.box)) << "tag " << c.tag;
     const float shown = effect.getParameter(c.tag);
     EXPECT_EQ(control->getValue(), shown) << "tag " << c.tag;
     EXPECT_GT(comparePicture(c, viewIndexOf(row), shown), 0) << "tag " << c.tag;
   }
 }
 
-TEST_F(EditorLayoutTest, MetersButtonsCurveAndTempoDisplaySitWhereTheTableSays) {
+TEST_F(EditorLayoutTest, MetersButtonsCurveAndTempoDisplaySitInTheirBoxes) {
   openEditor();
-  const auto meter = [&](std::size_t n, int32_t x, int32_t y, int32_t unlit) {
-    auto* v = dynamic_cast<CVuMeter*>(view(n));
-    ASSERT_NE(v, nullptr) << n;
-    EXPECT_EQ(v->getViewSize(), (CRect{x, y, x + skin.W(unlit), y + skin.H(unlit)})) << n;
+  const auto meter = [&](std::size_t n, const skin::Box& box) {
+    ASSERT_NE(dynamic_cast<CVuMeter*>(view(n)), nullptr) << n;
+    EXPECT_EQ(view(n)->getViewSize(), rectOf(box)) << n;
   };
-  meter(23, 271, 203, 163);
-  meter(24, 288, 203, 165);
-  meter(25, 346, 180, 175);
+  meter(23, skin::kThresholdMeter);
+  meter(24, skin::kSelectivityMeter);
+  meter(25, skin::kClipLamp);
   ASSERT_NE(dynamic_cast<CCurveView*>(view(26)), nullptr);
-  EXPECT_EQ(view(26)->getViewSize(), (CRect{227, 48, 328, 149}));
+  EXPECT_EQ(view(26)->getViewSize(), rectOf(skin::kCurveView));
   EXPECT_EQ(view(26)->getTag(), 31);
-  const auto push = [&](std::size_t n, int32_t tag, int32_t x, int32_t y, int32_t sizeId) {
+  const auto push = [&](std::size_t n, int32_t tag, const skin::Box& box) {
     ASSERT_NE(dynamic_cast<CKickButton*>(view(n)), nullptr) << n;
     EXPECT_EQ(view(n)->getTag(), tag);
-    EXPECT_EQ(view(n)->getViewSize(),
-              (CRect{x, y, x + skin.W(sizeId), y + skin.H(sizeId) / 2}))
-        << n;
+    EXPECT_EQ(view(n)->getViewSize(), rectOf(box)) << n;
   };
-  push(27, kEnvModReset, 425, 159, 137);
-  for (int32_t k = 0; k < 8; ++k) push(28 + static_cast<std::size_t>(k), kPreset1 + k, 84 + 45 * k, 318, 129);
+  push(27, kEnvModReset, skin::kEnvModResetButton);
+  for (int32_t k = 0; k < 8; ++k)
+    push(28 + static_cast<std::size_t>(k), kPreset1 + k, skin::presetButton(k));
   ASSERT_NE(dynamic_cast<CParamDisplay*>(view(43)), nullptr);
-  EXPECT_EQ(view(43)->getViewSize(), (CRect{141, 280, 186, 299}));
+  EXPECT_EQ(view(43)->getViewSize(), rectOf(skin::kTempoDisplay));
 }
 
 TEST_F(EditorLayoutTest, OpeningAgainWithoutClosingReplacesTheWindow) {

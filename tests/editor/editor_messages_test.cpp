@@ -7,11 +7,12 @@
 #include <thread>
 
 #include "editor/curve_view.h"
-#include "effect/program_bank.h"
 #include "engine/editor_messages.h"
+#include "params/factory_programs.h"
 #include "params/parameter_ids.h"
 #include "platform/gui/cparam_display.h"
 #include "platform/gui/cvu_meter.h"
+#include "resources/skin_layout.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/editor/skin.h"
 
@@ -24,7 +25,8 @@ constexpr std::size_t kCurveViewIndex = 26;
 constexpr std::size_t kEnvModResetView = 27;
 constexpr std::size_t kFirstPresetView = 28;
 constexpr std::size_t kTempoDisplayView = 43;
-constexpr CRect kCurveRect{227, 48, 328, 149};
+constexpr CRect kCurveRect{skin::kCurveView.left, skin::kCurveView.top, skin::kCurveView.right,
+                           skin::kCurveView.bottom};
 
 class EditorMessagesTest : public EditorTest {
  protected:

@@ -7,18 +7,25 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "params/parameter_ids.h"
+#include "platform/vst/vendor_opcodes.h"
+#include "resources/skin_layout.h"
+#include "tests/editor/layout_views.h"
+#include "tests/editor/pixels.h"
 #include "tests/editor/skin.h"
 #include "tests/support/plugin_host.h"
 
 // Last: Xlib's macros (None, True, Bool) would break the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -118,8 +125,27 @@ class X11EditorTest : public ::testing::Test {
     return true;
   }
 
-  std::vector<PluginHost::HostCall> calls(VstInt32 opcode, VstInt32 index) {
-    std::vector<PluginHost::HostCall> result;
+  // What the child window shows, pixel by pixel, or nothing when it cannot be
+  // read.
+  std::vector<CColor> windowPixels(int32_t width, int32_t height) {
+    XImage* image = XGetImage(display, child, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr) return {};
+    std::vector<CColor> pixels;
+    if (image->red_mask == 0xff0000 && image->green_mask == 0xff00 && image->blue_mask == 0xff) {
+      for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+          const unsigned long p = XGetPixel(image, x, y);
+          pixels.push_back({static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                            static_cast<uint8_t>(p), 255});
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+  }
+
+  std::vector<HostCall> calls(VstInt32 opcode, VstInt32 index) {
+    std::vector<HostCall> result;
     for (const auto& call : host->calls(opcode))
       if (call.index == index) result.push_back(call);
     return result;
@@ -132,12 +158,82 @@ class X11EditorTest : public ::testing::Test {
   Skin skin;
 };
 
+// The window the host sees: a child of its parent at the editor's size, showing
+// exactly the picture the editor drew, whose pixels outside every view are the
+// background's.
+TEST_F(X11EditorTest, OpenShowsTheEditorsPictureInAChildWindowOfItsSize) {
+  openEditor();
+  ERect* rect = nullptr;
+  ASSERT_EQ(host->dispatch(effEditGetRect, 0, 0, &rect), 1);
+  const int32_t width = rect->right - rect->left;
+  const int32_t height = rect->bottom - rect->top;
+  EXPECT_EQ(width, skin.W(128));
+  EXPECT_EQ(height, skin.H(128));
+
+  XWindowAttributes attributes{};
+  ASSERT_NE(XGetWindowAttributes(display, child, &attributes), 0);
+  EXPECT_EQ(attributes.x, 0);
+  EXPECT_EQ(attributes.y, 0);
+  EXPECT_EQ(attributes.width, width);
+  EXPECT_EQ(attributes.height, height);
+  EXPECT_EQ(attributes.map_state, IsViewable);
+
+  const std::string path = ::testing::TempDir() + "x11_editor_picture.png";
+  ASSERT_EQ(host->dispatch(effVendorSpecific, kVendorEditorSnapshot, 0,
+                           const_cast<char*>(path.c_str())),
+            1);
+  cairo_surface_t* drawn = cairo_image_surface_create_from_png(path.c_str());
+  std::remove(path.c_str());
+  ASSERT_EQ(cairo_surface_status(drawn), CAIRO_STATUS_SUCCESS);
+  const auto showsThePicture = [&](const std::vector<CColor>& shown) {
+    if (shown.size() != static_cast<std::size_t>(width * height)) return false;
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x)
+        if (!sameColour(shown[static_cast<std::size_t>(y * width + x)], pixelOf(drawn, x, y)))
+          return false;
+    return true;
+  };
+  std::vector<CColor> shown;
+  // The window may show the picture an idle or an expose later.
+  const bool same = idleUntil([&] {
+    shown = windowPixels(width, height);
+    return showsThePicture(shown);
+  });
+  cairo_surface_destroy(drawn);
+  ASSERT_EQ(shown.size(), static_cast<std::size_t>(width * height))
+      << "the window cannot be read as 24-bit RGB";
+  EXPECT_TRUE(same) << "the window does not show the editor's picture";
+
+  const std::vector<LayoutView> views = layoutViews();
+  int background = 0;
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      bool inView = false;
+      for (const LayoutView& view : views)
+        inView = inView || (x >= view.box.left && x < view.box.right && y >= view.box.top &&
+                            y < view.box.bottom);
+      if (inView) continue;
+      const CColor expected = pixelOf(skin[128].getSurface(), x, y);
+      const CColor seen = shown[static_cast<std::size_t>(y * width + x)];
+      if (!sameColour(seen, expected)) {
+        ADD_FAILURE() << "at " << x << ", " << y << " the window shows " << seen
+                      << ", the background " << expected;
+        return;
+      }
+      ++background;
+    }
+  }
+  EXPECT_GT(background, width * height / 2) << "most of the panel is background";
+}
+
 TEST_F(X11EditorTest, FourthBandOfTheTriggerSyncSwitchSetsSixTenths) {
   openEditor();
   host->setParameter(kTrigSync, 0.0f);
   host->clearCalls();
+  const skin::Box& trigSync = skin::kTrigSyncSwitch;
   const int32_t height = skin.H(141) / 6;
-  const CPoint band4{190 + skin.W(141) / 2, 198 + (7 * height) / 12};  // middle of band 3 of 0..5
+  // The middle of band 3 of 0..5.
+  const CPoint band4{trigSync.left + skin.W(141) / 2, trigSync.top + (7 * height) / 12};
   press(band4);
   release(band4);
   ASSERT_TRUE(idleUntil([&] { return !calls(audioMasterEndEdit, kTrigSync).empty(); }));
@@ -155,8 +251,9 @@ TEST_F(X11EditorTest, DraggingTheDryWetHandleUpRaisesTheValueByTheTravel) {
   host->clearCalls();
   const int32_t travel = skin.H(152) - skin.W(166);
   ASSERT_GT(travel, 20);
-  const int32_t top = 193 + static_cast<int32_t>(std::lround(0.75f * float(travel)));
-  const CPoint grip{372 + skin.W(152) / 2, top + skin.H(170) / 2};
+  const skin::Box& dryWet = skin::kDryWetSlider;
+  const int32_t top = dryWet.top + static_cast<int32_t>(std::lround(0.75f * float(travel)));
+  const CPoint grip{dryWet.left + skin.W(152) / 2, top + skin.H(170) / 2};
   press(grip);
   for (int32_t dy = 4; dy <= 20; dy += 4) drag({grip.x, grip.y - dy});
   release({grip.x, grip.y - 20});
@@ -172,7 +269,8 @@ TEST_F(X11EditorTest, ClipButtonTogglesOnAndOff) {
   host->setParameter(kClip, 0.0f);
   openEditor();
   host->clearCalls();
-  const CPoint centre{347 + skin.W(144) / 2, 162 + skin.H(144) / 4};
+  const CPoint centre{skin::kClipButton.left + skin.W(144) / 2,
+                      skin::kClipButton.top + skin.H(144) / 4};
   for (float expected : {1.0f, 0.0f}) {
     press(centre);
     release(centre);

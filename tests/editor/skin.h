@@ -4,11 +4,12 @@
 
 #include <map>
 
+#include "editor/skin_lookup.h"
 #include "platform/gui/cbitmap.h"
 
 class Skin {
  public:
-  Skin() = default;
+  Skin() { useEmbeddedSkin(); }
   Skin(const Skin&) = delete;
   Skin& operator=(const Skin&) = delete;
   ~Skin() {

@@ -1,37 +1,21 @@
-// The host side of a fuzz session: one effect created through its entry
-// function with this host callback, the time answer the session chose, and
-// the checks whose failure is a finding (the process aborts, so libFuzzer
-// keeps the input).
+// The host side of a fuzz session: the effect linked into the target, created
+// through its entry function with the host-support library's callback, and the
+// checks whose failure is a finding (the process aborts, so libFuzzer keeps
+// the input).
 #pragma once
 
-#include <cstdint>
+#include "tools/vst_host/vst_instance.h"
+#include "tools/vst_host/vst_module.h"
 
-#include "platform/vst/vst2_abi.h"
+// The linked effect's entry, as a host finds it in the module.
+const VstModule& linkedEffectModule();
 
-class FuzzHost {
- public:
-  // versionAnswer: what the host answers to the version query.
-  explicit FuzzHost(VstIntPtr versionAnswer);
-  ~FuzzHost();
-  FuzzHost(const FuzzHost&) = delete;
-  FuzzHost& operator=(const FuzzHost&) = delete;
-
-  // Null when the entry gave no effect.
-  AEffect* effect() const { return aeffect; }
-  VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
-                     float opt = 0.0f) const;
-
-  // What audioMasterGetTime answers from now on (null: no answer).
-  void answerTime(const VstTimeInfo* info) { timeAnswer = info; }
-
- private:
-  static VstIntPtr callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                            void* ptr, float opt);
-
-  AEffect* aeffect = nullptr;
-  VstIntPtr versionAnswer;
-  const VstTimeInfo* timeAnswer = nullptr;
-};
+// versionAnswer: what the host answers to the version query.
+HostProfile fuzzHostProfile(VstIntPtr versionAnswer);
 
 // Reports the finding on standard error and aborts.
 [[noreturn]] void fuzzFinding(const char* what);
+
+// A finding when the effect notified an automation of an index outside its
+// parameters.
+void requireValidAutomation(const VstInstance& host);

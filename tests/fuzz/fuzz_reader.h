@@ -9,11 +9,11 @@
 
 class FuzzReader {
  public:
-  FuzzReader(const uint8_t* data, std::size_t size) : data(data), size(size) {}
+  FuzzReader(const uint8_t* input, std::size_t inputSize) : bytes(input), length(inputSize) {}
 
-  bool empty() const { return position >= size; }
+  bool empty() const { return position >= length; }
 
-  uint8_t byte() { return position < size ? data[position++] : 0; }
+  uint8_t byte() { return position < length ? bytes[position++] : 0; }
   uint16_t u16() { return static_cast<uint16_t>(byte() | (byte() << 8)); }
   uint32_t u32() { return static_cast<uint32_t>(u16()) | (static_cast<uint32_t>(u16()) << 16); }
   uint64_t u64() { return static_cast<uint64_t>(u32()) | (static_cast<uint64_t>(u32()) << 32); }
@@ -39,7 +39,7 @@ class FuzzReader {
   }
 
  private:
-  const uint8_t* data;
-  std::size_t size;
+  const uint8_t* bytes;
+  std::size_t length;
   std::size_t position = 0;
 };

@@ -23,7 +23,8 @@ void trace(const char* format, ...) {
   va_end(args);
 }
 
-constexpr int kMaxFrames = 4096;
+constexpr int kMaxFrames = kMaxFuzzFrames;
+constexpr std::size_t kTextBufferBytes = 256;
 constexpr char kMark = '\x7f';
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -33,14 +34,10 @@ constexpr float kHostileValues[] = {-1.0f, 2.0f,    1e30f,   -1e30f, kNaN,   kIn
 
 // A host buffer far larger than the bound, marked so that every byte the
 // effect writes shows: whatever it writes must end within the bound.
-void requireTextWithin(const char* buffer, std::size_t size, std::size_t bound, const char* what) {
-  bool written = false;
-  for (std::size_t i = 0; i < size; ++i) {
-    if (buffer[i] == kMark) continue;
-    written = true;
-    if (i >= bound) fuzzFinding(what);
-  }
-  if (written && std::memchr(buffer, '\0', bound) == nullptr) fuzzFinding(what);
+void requireTextWithin(const VstInstance& host, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                       std::size_t bound, const char* what) {
+  const WrittenText read = host.readText(opcode, index, value, kTextBufferBytes, kMark);
+  if (read.written() && !read.endsWithin(bound)) fuzzFinding(what);
 }
 
 void requireCleanOutput(const float* samples, int frames) {
@@ -76,11 +73,6 @@ int blockLength(FuzzReader& in) {
   }
 }
 
-void ensureBuffers(FuzzSession& s) {
-  for (auto& b : s.buffers)
-    if (b.size() < kMaxFrames) b.resize(kMaxFrames);
-}
-
 // Fills the inputs of a block: silence, decoded samples, noise, or one
 // special value (NaN, infinities, subnormal, the largest float, full scale).
 void fillInput(FuzzSession& s, float* left, float* right, int frames) {
@@ -95,26 +87,24 @@ void fillInput(FuzzSession& s, float* left, float* right, int frames) {
 }
 
 void processOnce(FuzzSession& s, int frames, bool inPlace) {
-  ensureBuffers(s);
-  AEffect* e = s.host.effect();
   const int n = std::max(frames, 0);
   s.frameBudget -= n;
-  float* in[2] = {s.buffers[0].data(), s.buffers[1].data()};
-  float* out[2] = {s.buffers[2].data(), s.buffers[3].data()};
+  float** in = s.inputs.pointers();
+  float** out = s.outputs.pointers();
   fillInput(s, in[0], in[1], n);
   // A sample the effect does not write stays NaN and is reported; so does one
   // written past the block (checked for empty blocks, where it is frame 0).
-  const auto marked = static_cast<std::ptrdiff_t>(std::min(n + 1, kMaxFrames));
-  std::fill(s.buffers[2].begin(), s.buffers[2].begin() + marked, kNaN);
-  std::fill(s.buffers[3].begin(), s.buffers[3].begin() + marked, kNaN);
+  const int marked = std::min(n + 1, kMaxFrames);
+  std::fill(out[0], out[0] + marked, kNaN);
+  std::fill(out[1], out[1] + marked, kNaN);
   trace("process %d frames %s, input %.3g %.3g ...\n", frames, inPlace ? "in place" : "separate",
         static_cast<double>(n > 0 ? in[0][0] : 0.0f), static_cast<double>(n > 1 ? in[0][1] : 0.0f));
   if (inPlace) {
-    e->processReplacing(e, in, in, frames);
+    s.host.process(in, in, frames);
     requireCleanOutput(in[0], n);
     requireCleanOutput(in[1], n);
   } else {
-    e->processReplacing(e, in, out, frames);
+    s.host.process(in, out, frames);
     requireCleanOutput(out[0], n);
     requireCleanOutput(out[1], n);
     if (frames <= 0 && !(std::isnan(out[0][0]) && std::isnan(out[1][0])))
@@ -127,10 +117,14 @@ void processOnce(FuzzSession& s, int frames, bool inPlace) {
 void runFuzzSession(const uint8_t* data, std::size_t size, std::span<const FuzzOperation> operations) {
   FuzzReader in(data, size);
   // The first byte: a host that answers 0 to the version query now and then.
-  FuzzHost host(in.byte() == 0xff ? 0 : kVstVersion);
-  if (host.effect() == nullptr) return;
-  FuzzSession session{host, in};
-  while (session.going()) operations[in.below(static_cast<uint32_t>(operations.size()))](session);
+  VstInstance host(linkedEffectModule(), fuzzHostProfile(in.byte() == 0xff ? 0 : kVstVersion));
+  if (!host.created()) return;
+  requireValidAutomation(host);
+  FuzzSession session(host, in);
+  while (session.going()) {
+    operations[in.below(static_cast<uint32_t>(operations.size()))](session);
+    requireValidAutomation(host);
+  }
   if (session.editorOpen && in.below(2) == 0) host.dispatch(effEditClose);
   // The effect is closed, with its editor open or not, when the host goes.
 }
@@ -170,12 +164,8 @@ void opSetParameter(FuzzSession& s) {
 void opReadParameterTexts(FuzzSession& s) {
   AEffect* e = s.host.effect();
   const VstInt32 index = fuzzParameterIndex(s.in, e->numParams);
-  for (VstInt32 opcode : {effGetParamName, effGetParamLabel, effGetParamDisplay}) {
-    char buffer[256];
-    std::memset(buffer, kMark, sizeof buffer);
-    s.host.dispatch(opcode, index, 0, buffer);
-    requireTextWithin(buffer, sizeof buffer, kVstParamTextBytes, "a parameter text runs past 32 bytes");
-  }
+  for (VstInt32 opcode : {effGetParamName, effGetParamLabel, effGetParamDisplay})
+    requireTextWithin(s.host, opcode, index, 0, kVstParamTextBytes, "a parameter text runs past 32 bytes");
   e->getParameter(e, index);
 }
 
@@ -207,14 +197,10 @@ void opProgramName(FuzzSession& s) {
     name[length] = '\0';
     s.host.dispatch(effSetProgramName, 0, 0, name);
   }
-  char buffer[256];
-  std::memset(buffer, kMark, sizeof buffer);
-  s.host.dispatch(effGetProgramName, 0, 0, buffer);
-  requireTextWithin(buffer, sizeof buffer, kVstProgramNameBytes, "the program name runs past 24 bytes");
-  std::memset(buffer, kMark, sizeof buffer);
+  requireTextWithin(s.host, effGetProgramName, 0, 0, kVstProgramNameBytes, "the program name runs past 24 bytes");
   const VstInt32 index = s.in.below(4) == 0 ? s.in.i32() : static_cast<VstInt32>(s.in.below(static_cast<uint32_t>(e->numPrograms) + 2)) - 1;
-  s.host.dispatch(effGetProgramNameIndexed, index, -1, buffer);
-  requireTextWithin(buffer, sizeof buffer, kVstProgramNameBytes, "an indexed program name runs past 24 bytes");
+  requireTextWithin(s.host, effGetProgramNameIndexed, index, -1, kVstProgramNameBytes,
+                    "an indexed program name runs past 24 bytes");
 }
 
 void opProcess(FuzzSession& s) {
@@ -259,11 +245,7 @@ char sysexBytes[] = {'\xf0', 0x7e, 0x7f, 0x09, 0x01, '\xf7'};
 void opMidiEvents(FuzzSession& s) {
   const uint32_t count = s.in.below(8) == 0 ? s.in.byte() : s.in.below(9);
   std::vector<EventSlot> slots(count);
-  std::vector<std::byte> list(offsetof(VstEvents, events) + std::max<uint32_t>(count, 2) * sizeof(VstEvent*));
-  auto* events = reinterpret_cast<VstEvents*>(list.data());
-  events->numEvents = static_cast<VstInt32>(count);
-  events->reserved = 0;
-  VstEvent** pointers = events->events;
+  std::vector<VstEvent*> pointers(count);
   for (uint32_t i = 0; i < count; ++i) {
     EventSlot& slot = slots[i];
     std::memset(slot.bytes, 0, sizeof slot.bytes);
@@ -289,7 +271,7 @@ void opMidiEvents(FuzzSession& s) {
     pointers[i] = reinterpret_cast<VstEvent*>(slot.bytes);
   }
   trace("%u events\n", count);
-  s.host.dispatch(effProcessEvents, 0, 0, events);
+  s.host.sendEvents(pointers);
 }
 
 void opHostTime(FuzzSession& s) {

@@ -7,18 +7,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "platform/vst/vst2_abi.h"
 #include "tests/fuzz/fuzz_host.h"
 #include "tests/fuzz/fuzz_reader.h"
+#include "tools/vst_host/channel_buffers.h"
+
+// The longest block a session processes.
+inline constexpr int kMaxFuzzFrames = 4096;
 
 struct FuzzSession {
-  FuzzHost& host;
+  FuzzSession(VstInstance& instance, FuzzReader& reader) : host(instance), in(reader) {}
+
+  VstInstance& host;
   FuzzReader& in;
   VstTimeInfo time{};
   bool editorOpen = false;
-  std::vector<float> buffers[4];
+  ChannelBuffers inputs{2, kMaxFuzzFrames};
+  ChannelBuffers outputs{2, kMaxFuzzFrames};
   // Frames left to process; sessions end when it runs out, so that no input
   // takes long.
   long frameBudget = 1L << 16;

@@ -14,7 +14,7 @@
 #include <lv2/presets/presets.h>
 #include <lv2/urid/urid.h>
 
-#include "effect/program_bank.h"
+#include "params/factory_programs.h"
 #include "lv2/lv2_uris.h"
 #include "tests/lv2/lv2_test_host.h"
 #include "tests/support/plugin_host.h"

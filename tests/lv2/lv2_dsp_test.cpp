@@ -11,7 +11,7 @@
 
 #include <lilv/lilv.h>
 
-#include "effect/program_bank.h"
+#include "params/factory_programs.h"
 #include "engine/editor_messages.h"
 #include "lv2/lv2_uris.h"
 #include "params/parameter_ids.h"

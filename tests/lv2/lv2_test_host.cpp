@@ -222,3 +222,16 @@ std::vector<Lv2TestHost::Message> Lv2TestHost::messages() const {
   }
   return found;
 }
+
+std::vector<std::vector<uint64_t>> Lv2TestHost::messageAtoms() const {
+  std::vector<std::vector<uint64_t>> atoms;
+  const auto* out = reinterpret_cast<const LV2_Atom_Sequence*>(messageBuffer.data());
+  if (!messagesConnected || out->atom.type != sequenceType) return atoms;
+  LV2_ATOM_SEQUENCE_FOREACH(out, event) {
+    const std::size_t bytes = sizeof(LV2_Atom) + event->body.size;
+    std::vector<uint64_t> atom((bytes + sizeof(uint64_t) - 1) / sizeof(uint64_t));
+    std::memcpy(atom.data(), &event->body, bytes);
+    atoms.push_back(std::move(atom));
+  }
+  return atoms;
+}

@@ -85,6 +85,9 @@ class Lv2TestHost {
 
   // The messages of the last run, in order.
   std::vector<Message> messages() const;
+  // Each event of the last run's output as the atom a host hands its UI
+  // (header and body), in 8-byte units.
+  std::vector<std::vector<uint64_t>> messageAtoms() const;
   // Whether the last run left a well-formed sequence within the capacity.
   bool messageSequenceValid() const;
 

@@ -1,37 +1,26 @@
-// A minimal VST 2.4 host for tests: loads a plug-in shared object with dlopen,
-// creates the effect through VSTPluginMain and drives it only through the
-// AEffect record and its dispatcher, recording what the effect asks of it.
+// The host the tests drive the built plug-in with: the module loaded with
+// dlopen and one effect instance of the host-support library, with every call
+// the effect makes recorded, and the readings tests make of it.
 #pragma once
 
-#include <atomic>
-#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/vst/vst2_abi.h"
+#include "tools/vst_host/vst_instance.h"
+#include "tools/vst_host/vst_module.h"
 
 class PluginHost {
  public:
-  struct HostCall {
-    VstInt32 opcode;
-    VstInt32 index;
-    VstIntPtr value;
-    float opt;
-  };
-
   // Loads the plug-in and creates an effect; versionAnswer is what the host
-  // answers to the version query. Throws std::runtime_error if the library
-  // cannot be loaded.
+  // answers to the version query. Throws when the library cannot be loaded.
   explicit PluginHost(const std::string& path = defaultPluginPath(), VstIntPtr versionAnswer = 2400);
-  ~PluginHost();
-
-  PluginHost(const PluginHost&) = delete;
-  PluginHost& operator=(const PluginHost&) = delete;
 
   static std::string defaultPluginPath();
 
   // Null when the entry point returned no effect.
-  AEffect* effect() const { return aeffect; }
+  AEffect* effect() const { return instance.effect(); }
   VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
                      void* ptr = nullptr, float opt = 0.0f);
 
@@ -53,9 +42,9 @@ class PluginHost {
   void processStereo(std::vector<float>& left, std::vector<float>& right, VstInt32 blockSize);
   VstIntPtr sendMidi(const std::vector<VstMidiEvent>& events);
 
-  // What the effect told the host (guarded: the effect may call from any thread).
-  std::vector<HostCall> calls(VstInt32 opcode) const;
-  void clearCalls();
+  // What the effect told the host (the effect may call from any thread).
+  std::vector<HostCall> calls(VstInt32 opcode) const { return instance.calls(opcode); }
+  void clearCalls() { instance.clearCalls(); }
 
   // Time information answered to audioMasterGetTime; null answers when unset.
   void setTimeInfo(const VstTimeInfo& info);
@@ -68,18 +57,9 @@ class PluginHost {
   static constexpr std::size_t kMaxRecordedCalls = 1 << 18;
 
  private:
-  static VstIntPtr hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                                void* ptr, float opt);
-  VstIntPtr answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
   std::string readText(VstInt32 opcode, VstInt32 index, VstIntPtr value = 0);
 
-  void* library = nullptr;
-  AEffect* aeffect = nullptr;
-  VstIntPtr versionAnswer;
-  float sampleRate = 44100.0f;
-  VstInt32 blockSize = 512;
-  mutable std::mutex callsMutex;
-  std::vector<HostCall> recorded;
-  std::atomic<bool> timeAvailable{false};
+  VstModule module;
+  VstInstance instance;
   VstTimeInfo timeInfo{};
 };

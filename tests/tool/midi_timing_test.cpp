@@ -1,7 +1,8 @@
 // MIDI from file to block: the file's tempo map decides the sample frame of an
-// event, and the block it falls in gets it with its offset as deltaFrames.
+// event, and the block it falls in gets it at its offset.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <vector>
 
 #include "tests/tool/audio_fixtures.h"
@@ -20,38 +21,31 @@ TimedMidiEvent noteOnAt(int64_t frame, unsigned char note) {
 }
 
 struct Delivered {
-  VstInt32 deltaFrames;
+  int64_t offset;
   int note;
 };
 
-std::vector<Delivered> delivered(VstEvents* events) {
+std::vector<Delivered> delivered(std::span<const TimedMidiEvent> events, int64_t blockStart) {
   std::vector<Delivered> out;
-  if (events == nullptr) return out;
-  VstEvent* const* slots = events->events;  // numEvents entries, past the declared two
-  for (VstInt32 i = 0; i < events->numEvents; ++i) {
-    const auto* midi = reinterpret_cast<const VstMidiEvent*>(slots[i]);
-    EXPECT_EQ(midi->type, kVstMidiType);
-    EXPECT_EQ(midi->byteSize, static_cast<VstInt32>(sizeof(VstMidiEvent)));
-    out.push_back({midi->deltaFrames, static_cast<unsigned char>(midi->midiData[1])});
-  }
+  for (const TimedMidiEvent& event : events) out.push_back({event.frame - blockStart, event.bytes[1]});
   return out;
 }
 
 bool operator==(const Delivered& a, const Delivered& b) {
-  return a.deltaFrames == b.deltaFrames && a.note == b.note;
+  return a.offset == b.offset && a.note == b.note;
 }
 
 TEST(MidiSchedule, EachEventReachesTheBlockItFallsInWithItsOffset) {
   MidiSchedule schedule({noteOnAt(0, 60), noteOnAt(511, 61), noteOnAt(512, 62),
                          noteOnAt(1000, 63), noteOnAt(1000, 64), noteOnAt(5000, 65)});
-  EXPECT_EQ(delivered(schedule.eventsForBlock(0, 512)),
+  EXPECT_EQ(delivered(schedule.eventsForBlock(0, 512), 0),
             (std::vector<Delivered>{{0, 60}, {511, 61}}));
-  EXPECT_EQ(delivered(schedule.eventsForBlock(512, 512)),
+  EXPECT_EQ(delivered(schedule.eventsForBlock(512, 512), 512),
             (std::vector<Delivered>{{0, 62}, {488, 63}, {488, 64}}));
-  EXPECT_EQ(schedule.eventsForBlock(1024, 512), nullptr);
+  EXPECT_TRUE(schedule.eventsForBlock(1024, 512).empty());
   // A short last block takes only what lies inside it.
-  EXPECT_EQ(schedule.eventsForBlock(4608, 300), nullptr);
-  EXPECT_EQ(delivered(schedule.eventsForBlock(4908, 100)), (std::vector<Delivered>{{92, 65}}));
+  EXPECT_TRUE(schedule.eventsForBlock(4608, 300).empty());
+  EXPECT_EQ(delivered(schedule.eventsForBlock(4908, 100), 4908), (std::vector<Delivered>{{92, 65}}));
 }
 
 TEST(MidiFile, TheTempoMapPlacesEventsAndOnlyChannelMessagesRemain) {

@@ -13,7 +13,7 @@ VstIntPtr silentHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, floa
 }
 
 TEST(FreqTable, SpansEightOctaves) {
-  SorvoFilter effect(silentHost);
+  SorvoFilter effect(silentHost, nullptr);
   const FreqTable& table = effect.engineState().freqTable;
   EXPECT_EQ(table[0], 31.25f);
   EXPECT_EQ(table[16], 62.5f);
@@ -33,7 +33,7 @@ TEST(Resume, SetsTheRateDependentValues) {
     int32_t holdOffLength;
   } cases[] = {{44100.0f, 441, 551}, {48000.0f, 480, 600}, {22050.0f, 220, 275}, {96000.0f, 960, 1200}};
   for (const auto& c : cases) {
-    SorvoFilter effect(silentHost);
+    SorvoFilter effect(silentHost, nullptr);
     effect.setSampleRate(c.rate);
     effect.resume();
     const EngineSettings& s = effect.engineState().settings;
@@ -49,7 +49,7 @@ TEST(Resume, SetsTheRateDependentValues) {
 }
 
 TEST(Resume, KeepsTheLastValidRateForUnusableRates) {
-  SorvoFilter effect(silentHost);
+  SorvoFilter effect(silentHost, nullptr);
   for (float bad : {0.0f, -48000.0f, NAN, INFINITY}) {
     effect.setSampleRate(bad);
     effect.resume();
@@ -64,7 +64,7 @@ TEST(Resume, KeepsTheLastValidRateForUnusableRates) {
 }
 
 TEST(Construction, ParametersSeeTheConstructionRate) {
-  SorvoFilter effect(silentHost);
+  SorvoFilter effect(silentHost, nullptr);
   const EngineSettings& s = effect.engineState().settings;
   // Program 8 at 44100 Hz: hold 0.08 s and decay 0.83 s.
   EXPECT_EQ(s.holdEnd, 3528);
@@ -74,7 +74,7 @@ TEST(Construction, ParametersSeeTheConstructionRate) {
 }
 
 TEST(Smoothing, FullRangeChangeTakes501SamplesAt44100) {
-  SorvoFilter effect(silentHost);
+  SorvoFilter effect(silentHost, nullptr);
   effect.setSampleRate(44100.0f);
   effect.resume();
   effect.setParameter(11, 1.0f);  // dry/wet

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "effect/program_bank.h"
 #include "engine/editor_messages.h"
 #include "engine/sorvo_engine.h"
+#include "params/factory_programs.h"
 #include "params/parameter_application.h"
 #include "params/parameter_ids.h"
 

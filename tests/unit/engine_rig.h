@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "effect/program_bank.h"
 #include "engine/sorvo_engine.h"
+#include "params/factory_programs.h"
 #include "params/parameter_application.h"
 
 struct RecordedMessage {

@@ -50,7 +50,7 @@ void runProgramAtRate(CategoryContext& context, VstInt32 program, const std::str
   HostSession inPlace(context.library());
   HostSession separate(context.library());
   if (!inPlace.created() || !separate.created()) {
-    checks.clean.fail("VSTPluginMain gave no effect");
+    checks.clean.fail("the entry point gave no effect");
     return;
   }
   for (HostSession* s : {&inPlace, &separate}) s->dispatch(effSetProgram, 0, program);
@@ -138,7 +138,7 @@ void runAudioChecks(CategoryContext& context) {
   {
     HostSession scratch(context.library());
     if (!scratch.created()) {
-      Check(context.report, "an effect to process with").fail("VSTPluginMain gave no effect");
+      Check(context.report, "an effect to process with").fail("the entry point gave no effect");
       return;
     }
     programs = distinctPrograms(scratch);

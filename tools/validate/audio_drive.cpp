@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-AudioDrive::AudioDrive(int maxBlock) {
-  for (auto& b : buffer) b.assign(static_cast<std::size_t>(maxBlock), 0.0f);
-}
+AudioDrive::AudioDrive(int maxBlock) : buffers(2, maxBlock) {}
 
 void AudioDrive::processBlock(HostSession& session, InputGenerator& input, int frames,
                               OutputScan& scan) {
-  float* channels[2] = {buffer[0].data(), buffer[1].data()};
+  float** channels = buffers.pointers();
   input.fill(channels[0], channels[1], frames);
   session.process(channels, channels, frames);
   scan.scan(channels[0], frames, 0);

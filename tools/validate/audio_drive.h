@@ -8,6 +8,7 @@
 #include "tools/validate/host_session.h"
 #include "tools/validate/output_scan.h"
 #include "tools/validate/test_signals.h"
+#include "tools/vst_host/channel_buffers.h"
 
 class AudioDrive {
  public:
@@ -24,11 +25,11 @@ class AudioDrive {
   std::vector<float>& keptLeft() { return kept[0]; }
   std::vector<float>& keptRight() { return kept[1]; }
 
-  const float* left() const { return buffer[0].data(); }
-  const float* right() const { return buffer[1].data(); }
+  const float* left() const { return buffers.channel(0); }
+  const float* right() const { return buffers.channel(1); }
 
  private:
-  std::vector<float> buffer[2];
+  ChannelBuffers buffers;
   std::vector<float> kept[2];
   bool keeping = false;
 };

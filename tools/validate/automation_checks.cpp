@@ -190,7 +190,7 @@ void checkOutOfRangeIndices(CategoryContext& context) {
 void runAutomationChecks(CategoryContext& context) {
   const std::vector<VstInt32> programs = distinctProgramsOfFreshEffect(context.library());
   if (programs.empty()) {
-    Check(context.report, "an effect to automate").fail("VSTPluginMain gave no effect");
+    Check(context.report, "an effect to automate").fail("the entry point gave no effect");
     return;
   }
   checkInRangeAutomation(context, programs);

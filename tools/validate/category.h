@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tools/validate/check_report.h"
-#include "tools/validate/plugin_library.h"
+#include "tools/vst_host/vst_module.h"
 #include "tools/validate/random_source.h"
 
 class CategoryContext {
@@ -20,8 +20,8 @@ class CategoryContext {
 
   // Loaded on first use and kept until the category ends; checks that load
   // the file themselves (cold loads) run before anything asks for it.
-  const PluginLibrary& library() {
-    if (!loaded) loaded = std::make_unique<PluginLibrary>(path);
+  const VstModule& library() {
+    if (!loaded) loaded = std::make_unique<VstModule>(path);
     return *loaded;
   }
   const std::string& pluginPath() const { return path; }
@@ -36,7 +36,7 @@ class CategoryContext {
 
  private:
   std::string path;
-  std::unique_ptr<PluginLibrary> loaded;
+  std::unique_ptr<VstModule> loaded;
 };
 
 struct Category {

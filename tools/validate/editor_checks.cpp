@@ -84,7 +84,7 @@ void runEditorChecks(CategoryContext& context) {
     HostSession probe(context.library());
     if (!probe.created() || !hasEditor(probe)) {
       Check check(context.report, "the effect has an editor");
-      check.fail(probe.created() ? "HasEditor flag not set" : "VSTPluginMain gave no effect");
+      check.fail(probe.created() ? "HasEditor flag not set" : "the entry point gave no effect");
       return;
     }
   }

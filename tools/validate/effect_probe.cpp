@@ -16,18 +16,12 @@ constexpr std::size_t kBufferBytes = 512;
 
 TextRead readText(HostSession& session, VstInt32 opcode, VstInt32 index, VstIntPtr value,
                   std::size_t bound) {
-  char buffer[kBufferBytes];
-  std::memset(buffer, kMark, sizeof buffer);
+  const WrittenText written = session.readText(opcode, index, value, kBufferBytes, kMark);
   TextRead read;
-  read.answer = session.dispatch(opcode, index, value, buffer);
-  for (char c : buffer)
-    if (c != kMark) read.written = true;
-  const void* end = std::memchr(buffer, '\0', bound);
-  bool cleanTail = true;
-  for (std::size_t i = bound; i < sizeof buffer; ++i)
-    if (buffer[i] != kMark) cleanTail = false;
-  read.withinBound = end != nullptr && cleanTail;
-  if (end != nullptr) read.text.assign(buffer, static_cast<std::size_t>(static_cast<const char*>(end) - buffer));
+  read.answer = written.answer;
+  read.written = written.written();
+  read.withinBound = written.endsWithin(bound);
+  if (written.terminator() < bound) read.text = written.text();
   return read;
 }
 
@@ -64,7 +58,7 @@ std::vector<VstInt32> distinctPrograms(HostSession& session) {
   return programs;
 }
 
-std::vector<VstInt32> distinctProgramsOfFreshEffect(const PluginLibrary& library) {
+std::vector<VstInt32> distinctProgramsOfFreshEffect(const VstModule& library) {
   HostSession scratch(library);
   return scratch.created() ? distinctPrograms(scratch) : std::vector<VstInt32>{};
 }

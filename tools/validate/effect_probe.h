@@ -38,7 +38,7 @@ std::string describeText(const TextRead& read, std::size_t bound);
 std::vector<VstInt32> distinctPrograms(HostSession& session);
 // The same, read from a fresh instance of the library's effect; empty when the
 // entry point gives no effect.
-std::vector<VstInt32> distinctProgramsOfFreshEffect(const PluginLibrary& library);
+std::vector<VstInt32> distinctProgramsOfFreshEffect(const VstModule& library);
 std::string programLabel(HostSession& session, VstInt32 program);
 
 std::vector<float> parameterValues(HostSession& session);

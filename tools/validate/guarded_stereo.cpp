@@ -11,16 +11,9 @@ bool isMarker(float x) { return std::bit_cast<uint32_t>(x) == 0x7fc0deadu; }
 
 }  // namespace
 
-GuardedStereo::GuardedStereo(int capacity) {
-  for (int c = 0; c < 2; ++c) {
-    data[c].assign(static_cast<std::size_t>(capacity + 2 * kGuard), kMarker);
-    channelPointers[c] = channel(c);
-  }
-}
+GuardedStereo::GuardedStereo(int capacity) : buffers(2, capacity, kGuard, kMarker) {}
 
-void GuardedStereo::fillWithMarker() {
-  for (auto& d : data) d.assign(d.size(), kMarker);
-}
+void GuardedStereo::fillWithMarker() { buffers.fill(kMarker); }
 
 void GuardedStereo::copyFrom(const GuardedStereo& other, int frames) {
   for (int c = 0; c < 2; ++c)
@@ -29,11 +22,11 @@ void GuardedStereo::copyFrom(const GuardedStereo& other, int frames) {
 
 bool GuardedStereo::untouchedFrom(int frames) const {
   for (int c = 0; c < 2; ++c) {
-    const float* base = data[c].data();
+    const std::vector<float>& samples = buffers.storageOf(c);
     for (int i = 0; i < kGuard; ++i)
-      if (!isMarker(base[i])) return false;
-    for (std::size_t i = static_cast<std::size_t>(kGuard + frames); i < data[c].size(); ++i)
-      if (!isMarker(base[i])) return false;
+      if (!isMarker(samples[static_cast<std::size_t>(i)])) return false;
+    for (std::size_t i = static_cast<std::size_t>(kGuard + frames); i < samples.size(); ++i)
+      if (!isMarker(samples[i])) return false;
   }
   return true;
 }

@@ -3,15 +3,16 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+
+#include "tools/vst_host/channel_buffers.h"
 
 class GuardedStereo {
  public:
   explicit GuardedStereo(int capacity);
 
-  float* channel(int c) { return data[c].data() + kGuard; }
-  const float* channel(int c) const { return data[c].data() + kGuard; }
-  float** pointers() { return channelPointers; }
+  float* channel(int c) { return buffers.channel(c); }
+  const float* channel(int c) const { return buffers.channel(c); }
+  float** pointers() { return buffers.pointers(); }
   // Sets every usable sample to the marker (a NaN the effect cannot produce by
   // chance), so that a sample the effect fails to write shows as NaN.
   void fillWithMarker();
@@ -24,8 +25,7 @@ class GuardedStereo {
 
  private:
   static constexpr int kGuard = 64;
-  std::vector<float> data[2];
-  float* channelPointers[2];
+  ChannelBuffers buffers;
 };
 
 bool sameBits(const float* a, const float* b, int frames);

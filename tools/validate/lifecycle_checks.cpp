@@ -24,8 +24,6 @@ std::string recordProblems(const AEffect& e) {
     if (!problems.empty()) problems += ", ";
     problems += what;
   };
-  add(e.magic != kEffectMagic, "magic is not 'VstP'");
-  add(e.dispatcher == nullptr, "no dispatcher");
   add(e.setParameter == nullptr || e.getParameter == nullptr, "no parameter functions");
   add(e.processReplacing == nullptr, "no processReplacing");
   add((e.flags & effFlagsCanReplacing) == 0, "CanReplacing flag missing");
@@ -64,16 +62,16 @@ void checkColdLoads(CategoryContext& context) {
   for (int i = 0; i < loads; ++i) {
     if (i == kWarmUpLoads) heapAfterWarmUp = heapInUse();
     {
-      PluginLibrary library(context.pluginPath());
+      VstModule library(context.pluginPath());
       HostSession session(library);
-      if (!check.require(session.created(), textf("load %d: VSTPluginMain gave no effect", i))) continue;
+      if (!check.require(session.created(), textf("load %d: %s", i, session.creationProblem().c_str()))) continue;
       const std::string problems = recordProblems(*session.effect());
       check.require(problems.empty(), textf("load %d: %s", i, problems.c_str()));
       OutputScan scan;
       exercise(session, 44100.0f, context.seed + static_cast<uint64_t>(i), scan);
       check.require(scan.clean(), textf("load %d: %s", i, scan.firstFault().c_str()));
     }
-    if (!PluginLibrary::isResident(context.pluginPath())) ++unloaded;
+    if (!VstModule::isResident(context.pluginPath())) ++unloaded;
   }
   const long growth = (heapInUse() - heapAfterWarmUp) / (loads - kWarmUpLoads);
   check.require(growth <= kHeapGrowthPerLoad, textf("the heap grows by %ld bytes per load and unload", growth));
@@ -122,7 +120,7 @@ void checkIndependentInstances(CategoryContext& context) {
   HostSession second(context.library());
   HostSession other(context.library());
   if (!first.created() || !second.created() || !other.created()) {
-    check.fail("VSTPluginMain gave no effect");
+    check.fail("the entry point gave no effect");
     return;
   }
   for (HostSession* s : {&first, &second, &other}) s->resume(48000.0f, kBlock);

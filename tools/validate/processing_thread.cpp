@@ -1,10 +1,9 @@
 #include "tools/validate/processing_thread.h"
 
-#include <vector>
-
 #include "tools/validate/effect_probe.h"
 #include "tools/validate/random_source.h"
 #include "tools/validate/test_signals.h"
+#include "tools/vst_host/channel_buffers.h"
 
 ProcessingThread::ProcessingThread(HostSession& s, float rate, int size, uint64_t seed)
     : session(s), sampleRate(rate), blockSize(size) {
@@ -26,7 +25,8 @@ void ProcessingThread::awaitBlocks(long count) const {
 
 void ProcessingThread::run(uint64_t seed) {
   RandomSource random(seed);
-  std::vector<float> left(static_cast<std::size_t>(blockSize)), right(static_cast<std::size_t>(blockSize));
+  ChannelBuffers buffers(2, blockSize);
+  float** channels = buffers.pointers();
   InputGenerator noise(InputKind::kNoise, sampleRate, seed, 0);
   InputGenerator square(InputKind::kSquare, sampleRate, seed, 0);
   while (!stopping.load()) {
@@ -36,8 +36,7 @@ void ProcessingThread::run(uint64_t seed) {
       const VstInt32 index = random.between(0, session.numParams() - 1);
       session.setParameter(index, hostile && random.chance(0.5) ? hostileValue(random) : inRangeValue(random));
     }
-    (random.chance(0.5) ? noise : square).fill(left.data(), right.data(), blockSize);
-    float* channels[2] = {left.data(), right.data()};
+    (random.chance(0.5) ? noise : square).fill(channels[0], channels[1], blockSize);
     session.process(channels, channels, blockSize);
     // Hostility only ever begins: still none now means none during the block.
     const bool inRangeThroughout = !hostileNow.load();

@@ -124,7 +124,7 @@ void checkNamesAfterRandomRenames(CategoryContext& context, HostSession& session
 void runProgramChecks(CategoryContext& context) {
   HostSession session(context.library());
   if (!session.created() || session.numPrograms() < 1) {
-    Check(context.report, "an effect with programs").fail("VSTPluginMain gave no effect, or it has no programs");
+    Check(context.report, "an effect with programs").fail("the entry point gave no effect, or it has no programs");
     return;
   }
   checkRandomSwitching(context, session);

@@ -172,7 +172,7 @@ void checkEditorRect(CategoryContext& context, HostSession& session) {
 void runTextChecks(CategoryContext& context) {
   HostSession session(context.library());
   if (!session.created()) {
-    Check(context.report, "an effect to read texts from").fail("VSTPluginMain gave no effect");
+    Check(context.report, "an effect to read texts from").fail("the entry point gave no effect");
     return;
   }
   checkIdentity(context, session);

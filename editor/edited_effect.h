@@ -1,0 +1,29 @@
+// What the editor asks of the effect it edits. The editor knows no plug-in
+// format: the VST 2.4 build implements this over the effect object (in the
+// plug-in's entry point), another format over the parameters its host keeps.
+// Threads: the GUI thread, the thread that opens the editor.
+#pragma once
+
+#include <cstdint>
+
+class EditedEffect {
+ public:
+  // The normalised value of parameter index as the effect now holds it.
+  virtual float getParameter(int32_t index) = 0;
+  // Sets a parameter without telling the host (the EnvMod reset).
+  virtual void setParameter(int32_t index, float value) = 0;
+  // Sets a parameter the user changed and tells the host of it, as the host's
+  // own automation would be.
+  virtual void setParameterAutomated(int32_t index, float value) = 0;
+  // Start and end of a user gesture on the control with this tag.
+  virtual void beginEdit(int32_t tag) = 0;
+  virtual void endEdit(int32_t tag) = 0;
+  // Asks the host to show the parameters anew (after a preset button).
+  virtual void updateDisplay() = 0;
+  // Makes the next audio block read the host's tempo and send it to the
+  // editor (kTempoDisplay), as it does when the editor opens.
+  virtual void checkTempo() = 0;
+
+ protected:
+  ~EditedEffect() = default;
+};

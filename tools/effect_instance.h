@@ -1,0 +1,56 @@
+// One instance of an effect as the render and info commands use it, whatever
+// the plug-in format that hosts it: its audio ports, parameters and programs,
+// the set-up and processing calls, MIDI and host time per block, what `info`
+// reports, and the offscreen editor where the format has one. The VST 2.4
+// implementation is VstEffect; effect_loader.h creates instances.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/vst/vst2_abi.h"
+#include "tools/midi_file.h"
+#include "tools/offscreen_editor.h"
+#include "tools/plugin_report.h"
+
+class EffectInstance {
+ public:
+  virtual ~EffectInstance() = default;
+
+  virtual const std::string& path() const = 0;
+  virtual int inputCount() const = 0;
+  virtual int outputCount() const = 0;
+
+  virtual int parameterCount() const = 0;
+  virtual std::string parameterName(int index) const = 0;
+  virtual float parameterValue(int index) const = 0;
+  virtual void setParameterValue(int index, float value) = 0;
+  virtual int programCount() const = 0;
+  virtual std::string programName(int index) const = 0;
+  virtual int currentProgram() const = 0;
+  virtual void selectProgram(int index) = 0;
+
+  // Sample rate and block size, then the effect becomes active.
+  virtual void activate(double sampleRate, int blockSize) = 0;
+  virtual void deactivate() = 0;
+  // Around the blocks of one render.
+  virtual void startProcessing() = 0;
+  virtual void stopProcessing() = 0;
+  // The host's transport for the next blocks (the tool keeps it in the VST
+  // time record, which other formats translate); null: the host gives none.
+  // The record must stay valid while blocks are processed.
+  virtual void setTransport(const VstTimeInfo* time) = 0;
+  // The events of the next block, each at frame - blockStart in it.
+  virtual void sendMidi(std::span<const TimedMidiEvent> events, int64_t blockStart) = 0;
+  // inputCount() input and outputCount() output channels of frames samples.
+  virtual void process(float** inputs, float** outputs, int frames) = 0;
+  // Why the effect cannot process audio at all; empty when it can.
+  virtual std::string processingProblem() const = 0;
+
+  virtual PluginReport report() const = 0;
+  // Throws ToolError when the effect has no editor that opens without a
+  // window.
+  virtual std::unique_ptr<OffscreenEditor> openOffscreenEditor(double sampleRate) = 0;
+};

@@ -1,0 +1,19 @@
+// Creates the effect instance a command runs, in the plug-in format of the
+// file it is given (VST 2.4 shared objects for now).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "tools/effect_instance.h"
+
+// What the tool's host tells an effect while it is created and asks for time.
+struct HostSetup {
+  double sampleRate = 44100.0;
+  int blockSize = 512;
+  // False: time requests get no answer, as from hosts without a transport.
+  bool hostTime = true;
+};
+
+// Throws when the file cannot be loaded or gives no valid effect.
+std::unique_ptr<EffectInstance> loadEffect(const std::string& path, const HostSetup& setup);

@@ -1,0 +1,63 @@
+// A VST 2.4 effect as the command-line host runs it: the module loaded for
+// the process's lifetime, one instance with the tool's host profile, and the
+// dispatcher calls behind the format-free EffectInstance.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/effect_instance.h"
+#include "tools/effect_loader.h"
+#include "tools/stdout_diversion.h"
+#include "tools/vst_host/vst_event_list.h"
+#include "tools/vst_host/vst_instance.h"
+#include "tools/vst_host/vst_module.h"
+
+class VstEffect : public EffectInstance {
+ public:
+  // Throws VstHostError when the file cannot be loaded or has no entry point,
+  // ToolError when it gives no valid effect.
+  VstEffect(const std::string& path, const HostSetup& setup);
+  ~VstEffect() override;
+
+  const std::string& path() const override { return module.path(); }
+  int inputCount() const override { return instance.numInputs(); }
+  int outputCount() const override { return instance.numOutputs(); }
+  int parameterCount() const override { return instance.numParams(); }
+  std::string parameterName(int index) const override;
+  float parameterValue(int index) const override;
+  void setParameterValue(int index, float value) override;
+  int programCount() const override { return instance.numPrograms(); }
+  std::string programName(int index) const override;
+  int currentProgram() const override;
+  void selectProgram(int index) override;
+  void activate(double sampleRate, int blockSize) override;
+  void deactivate() override;
+  void startProcessing() override;
+  void stopProcessing() override;
+  void setTransport(const VstTimeInfo* time) override;
+  void sendMidi(std::span<const TimedMidiEvent> events, int64_t blockStart) override;
+  void process(float** inputs, float** outputs, int frames) override;
+  std::string processingProblem() const override;
+  PluginReport report() const override;
+  std::unique_ptr<OffscreenEditor> openOffscreenEditor(double sampleRate) override;
+
+  const VstInstance& vst() const { return instance; }
+  const AEffect& record() const { return *instance.effect(); }
+  VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
+                     void* ptr = nullptr, float opt = 0.0f) const;
+  // A text the effect writes into a host buffer (names, labels, displays),
+  // with the effect's answer. The buffer is far larger than any convention and
+  // zero-filled, so a text the effect leaves unwritten reads as empty. Throws
+  // ToolError when the effect fills the whole buffer.
+  std::pair<std::string, VstIntPtr> readText(VstInt32 opcode, VstInt32 index = 0,
+                                             VstIntPtr value = 0) const;
+
+ private:
+  StdoutDiversion diversion;  // first, so that it covers the plug-in's whole life
+  VstModule module;
+  VstInstance instance;
+  std::vector<VstMidiEvent> midiEvents;
+  VstEventList midiList;
+};
