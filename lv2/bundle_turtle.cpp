@@ -203,7 +203,7 @@ std::string uiTurtle(const BundleNames&) {
   out << uri(lv2_uris::kUi) << "\n"
       << "  a ui:X11UI ;\n"
       << "  lv2:requiredFeature urid:map , ui:parent ;\n"
-      << "  lv2:optionalFeature ui:resize ;\n"
+      << "  lv2:optionalFeature ui:resize , ui:touch , ui:idleInterface ;\n"
       << "  lv2:extensionData ui:idleInterface ;\n"
       << "  ui:portNotification [\n"
       << "    ui:plugin " << uri(lv2_uris::kPlugin) << " ;\n"

@@ -22,6 +22,9 @@ class FrameWindow {
   virtual void dispatchEvents(CFrame& frame) = 0;
   // Copies the area of the picture to the screen.
   virtual void show(cairo_surface_t* picture, const CRect& area) = 0;
+  // The window system's id of the window (an X11 Window), for a host that
+  // embeds it.
+  virtual uintptr_t nativeId() const = 0;
 };
 
 // A child window of the X11 window whose id the host passed as parent, on a

@@ -121,6 +121,8 @@ class X11ChildWindow final : public FrameWindow {
     if (trap.failed()) lost = true;
   }
 
+  uintptr_t nativeId() const override { return window; }
+
  private:
   Display* display;
   Window window;

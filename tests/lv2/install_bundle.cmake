@@ -6,7 +6,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed")
 endif()
-foreach(file manifest.ttl drovanelle.ttl presets.ttl drovanelle_dsp.so)
+foreach(file manifest.ttl drovanelle.ttl presets.ttl drovanelle_ui.ttl drovanelle_dsp.so
+    drovanelle_ui.so)
   if(NOT EXISTS ${PREFIX}/lib/lv2/Drovanelle.lv2/${file})
     message(FATAL_ERROR "${file} is not installed under ${PREFIX}/lib/lv2/Drovanelle.lv2")
   endif()

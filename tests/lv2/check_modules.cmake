@@ -1,0 +1,18 @@
+# The two modules of the bundle keep apart: the DSP module needs no GUI
+# library, and the UI module holds none of the engine.
+find_program(READELF readelf REQUIRED)
+find_program(NM nm REQUIRED)
+execute_process(COMMAND ${READELF} -d ${DSP} OUTPUT_VARIABLE needed RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cannot read ${DSP}")
+endif()
+if(needed MATCHES "lib(cairo|X11|xcb|pixman)")
+  message(FATAL_ERROR "the DSP module links a GUI library:\n${needed}")
+endif()
+execute_process(COMMAND ${NM} -C ${UI} OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
+if(NOT result EQUAL 0 OR NOT symbols MATCHES "SorvoFilterEdit")
+  message(FATAL_ERROR "cannot read the editor's symbols in ${UI}")
+endif()
+if(symbols MATCHES "SorvoEngine|SorvoFilterLv2|applyParameter")
+  message(FATAL_ERROR "the UI module holds the engine or the plug-in")
+endif()
