@@ -16,7 +16,9 @@
 
 #include "params/factory_programs.h"
 #include "lv2/lv2_uris.h"
-#include "tests/lv2/lv2_test_host.h"
+#include "lv2/port_indices.h"
+#include "tools/lv2_host/lv2_bundle.h"
+#include "tools/lv2_host/urid_map.h"
 #include "tests/support/plugin_host.h"
 
 namespace {
@@ -68,14 +70,10 @@ std::string text(const LilvNode* node) { return node ? lilv_node_as_string(node)
 
 class Lv2Description : public ::testing::Test {
  protected:
-  LilvNode* uri(const char* text) { return nodes.emplace_back(lv2.uri(text)); }
-  void TearDown() override {
-    for (LilvNode* node : nodes) lilv_node_free(node);
-  }
+  const LilvNode* uri(const char* text) { return lv2.node(text); }
 
-  Lv2World lv2;
+  Lv2Bundle lv2{DROVANELLE_LV2_BUNDLE};
   const LilvPlugin* plugin = lv2.plugin();
-  std::vector<LilvNode*> nodes;
 };
 
 TEST_F(Lv2Description, AFilterPluginByVandrekWithTheUridMapAsItsOnlyRequirement) {
@@ -101,11 +99,11 @@ TEST_F(Lv2Description, AFilterPluginByVandrekWithTheUridMapAsItsOnlyRequirement)
 
 TEST_F(Lv2Description, ThirtyControlInputsInIndexOrderThenStereoAudioAndTwoAtomPorts) {
   ASSERT_NE(plugin, nullptr);
-  LilvNode* input = uri(LV2_CORE__InputPort);
-  LilvNode* output = uri(LV2_CORE__OutputPort);
-  LilvNode* control = uri(LV2_CORE__ControlPort);
-  LilvNode* audio = uri(LV2_CORE__AudioPort);
-  LilvNode* atom = uri("http://lv2plug.in/ns/ext/atom#AtomPort");
+  const LilvNode* input = uri(LV2_CORE__InputPort);
+  const LilvNode* output = uri(LV2_CORE__OutputPort);
+  const LilvNode* control = uri(LV2_CORE__ControlPort);
+  const LilvNode* audio = uri(LV2_CORE__AudioPort);
+  const LilvNode* atom = uri("http://lv2plug.in/ns/ext/atom#AtomPort");
   EXPECT_EQ(lilv_plugin_get_num_ports_of_class(plugin, input, control, nullptr),
             static_cast<uint32_t>(kNumParams));
   EXPECT_EQ(lilv_plugin_get_num_ports_of_class(plugin, input, audio, nullptr), 2u);
@@ -122,7 +120,7 @@ TEST_F(Lv2Description, ThirtyControlInputsInIndexOrderThenStereoAudioAndTwoAtomP
 // What a generic host UI builds its controls from.
 TEST_F(Lv2Description, ControlsCarryTheCatalogueNamesRangeAndSwitchPositionsAsMenus) {
   ASSERT_NE(plugin, nullptr);
-  LilvNode* enumeration = uri(LV2_CORE__enumeration);
+  const LilvNode* enumeration = uri(LV2_CORE__enumeration);
   for (const ControlCase& c : kControls) {
     SCOPED_TRACE(c.name);
     const LilvPort* port = lilv_plugin_get_port_by_index(plugin, c.index);
@@ -193,12 +191,9 @@ void collectPortValue(const char* symbol, void* user, const void* value, uint32_
 TEST_F(Lv2Description, TheEightFactoryProgramsArePresetsWithTheirNamesAndValues) {
   ASSERT_NE(plugin, nullptr);
   PluginHost vst;
-  Lv2TestHost host;  // its URID map, for lilv's state reading
-  LV2_URID_Map map{&host, [](LV2_URID_Map_Handle h, const char* u) {
-                     return static_cast<Lv2TestHost*>(h)->map(u);
-                   }};
-  LilvNode* presetClass = uri(LV2_PRESETS__Preset);
-  LilvNode* label = uri("http://www.w3.org/2000/01/rdf-schema#label");
+  UridMap urids;  // for lilv's state reading
+  const LilvNode* presetClass = uri(LV2_PRESETS__Preset);
+  const LilvNode* label = uri("http://www.w3.org/2000/01/rdf-schema#label");
   LilvNodes* presets = lilv_plugin_get_related(plugin, presetClass);
   ASSERT_NE(presets, nullptr);
   EXPECT_EQ(lilv_nodes_size(presets), 8u);
@@ -208,7 +203,7 @@ TEST_F(Lv2Description, TheEightFactoryProgramsArePresetsWithTheirNamesAndValues)
     const LilvNode* preset = lilv_nodes_get(presets, i);
     lilv_world_load_resource(lv2.world(), preset);
     LilvNode* name = lilv_world_get(lv2.world(), preset, label, nullptr);
-    LilvState* state = lilv_state_new_from_world(lv2.world(), &map, preset);
+    LilvState* state = lilv_state_new_from_world(lv2.world(), urids.mapFeatureData(), preset);
     ASSERT_NE(state, nullptr);
     lilv_state_emit_port_values(state, collectPortValue, &byName[text(name)]);
     lilv_state_free(state);

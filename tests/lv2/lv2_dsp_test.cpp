@@ -235,13 +235,13 @@ TEST(Lv2Dsp, HostTimeBetweenPositionsMovesOnWithTheFrames) {
   host.setControl(kLfoFreqSource, 0.6f);
   host.setControl(kLfoSync, 1.0f);
   host.activate();
-  PositionUpdate position;
+  Lv2TimePosition position;
   position.bar = 0;
   position.barBeat = kStartBeat;
-  position.beatsPerBar = 4.0;
+  position.beatsPerBar = 4.0f;
   position.beatUnit = 4;
   position.beatsPerMinute = kTempo;
-  position.speed = 1.0;
+  position.speed = 1.0f;
   host.addPosition(0, position);
   host.addObject(0, lv2_uris::kEditorOpened);
 
@@ -263,13 +263,13 @@ TEST(Lv2Dsp, APositionCountsFromItsFrameAndNoneMeansNoTimeInformation) {
   Lv2TestHost host;
   host.activate();
   std::vector<float> left(64, 0.1f), right(64, 0.1f);
-  PositionUpdate position;
+  Lv2TimePosition position;
   position.bar = 3;
   position.barBeat = 0.0;
-  position.beatsPerBar = 3.0;
+  position.beatsPerBar = 3.0f;
   position.beatUnit = 4;
-  position.beatsPerMinute = 100.0;
-  position.speed = 1.0;
+  position.beatsPerMinute = 100.0f;
+  position.speed = 1.0f;
   host.addObject(0, lv2_uris::kEditorOpened);
   host.addPosition(10, position);
   host.run(left.data(), right.data(), 64);
@@ -429,8 +429,8 @@ TEST(Lv2State, RestoringTheSavedStateBringsTheSoundBackExactly) {
   original.run(left.data(), right.data(), 64);
 
   LilvState* state = lilv_state_new_from_instance(
-      original.lv2World().plugin(), original.lilvInstance(),
-      const_cast<LV2_URID_Map*>(static_cast<const LV2_URID_Map*>(original.features()[0]->data)),
+      original.bundle().plugin(), original.lilvInstance(),
+      static_cast<LV2_URID_Map*>(original.features()[0]->data),
       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr);
   ASSERT_NE(state, nullptr);
 

@@ -18,7 +18,7 @@ TEST(Lv2Realtime, TheWatchSeesTheModulesOwnAllocations) {
   Lv2TestHost host;
   AllocationWatch watch;
   LilvInstance* instance =
-      lilv_plugin_instantiate(host.lv2World().plugin(), 44100.0, host.features());
+      lilv_plugin_instantiate(host.bundle().plugin(), 44100.0, host.features());
   watch.stop();
   ASSERT_NE(instance, nullptr);
   EXPECT_GT(watch.fromLibrary("drovanelle_dsp.so"), 0);
@@ -38,13 +38,13 @@ TEST(Lv2Realtime, RunNeverAllocates) {
       right[i] = -left[i];
     }
   };
-  PositionUpdate position;
+  Lv2TimePosition position;
   position.bar = 2;
   position.barBeat = 0.5;
-  position.beatsPerBar = 4.0;
+  position.beatsPerBar = 4.0f;
   position.beatUnit = 4;
-  position.beatsPerMinute = 128.0;
-  position.speed = 1.0;
+  position.beatsPerMinute = 128.0f;
+  position.speed = 1.0f;
 
   // The host's own buffers grow at the first run.
   fill();

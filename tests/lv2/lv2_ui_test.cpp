@@ -64,13 +64,11 @@ class Lv2UiTest : public ::testing::Test {
     display = testDisplay();
     if (display == nullptr) GTEST_SKIP() << "cannot open display " << name;
 
-    const LilvPlugin* plugin = dsp.lv2World().plugin();
+    const LilvPlugin* plugin = dsp.bundle().plugin();
     LilvUIs* uis = lilv_plugin_get_uis(plugin);
     ASSERT_EQ(lilv_uis_size(uis), 1u);
     const LilvUI* ui = lilv_uis_get(uis, lilv_uis_begin(uis));
-    LilvNode* x11 = dsp.lv2World().uri(LV2_UI__X11UI);
-    EXPECT_TRUE(lilv_ui_is_a(ui, x11));
-    lilv_node_free(x11);
+    EXPECT_TRUE(lilv_ui_is_a(ui, dsp.bundle().node(LV2_UI__X11UI)));
     char* path = lilv_file_uri_parse(lilv_node_as_uri(lilv_ui_get_binary_uri(ui)), nullptr);
     library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     lilv_free(path);
