@@ -132,6 +132,8 @@ void parseTimeSignature(const std::string& text, TransportSettings& transport) {
 bool readEffectOption(const std::string& option, ArgumentReader& reader, EffectSettings& effect) {
   if (option == "--plugin") {
     effect.pluginPath = reader.valueFor(option);
+  } else if (option == "--uri") {
+    effect.uri = reader.valueFor(option);
   } else if (option == "--program") {
     effect.program = reader.valueFor(option);
     if (trimBlanks(*effect.program).empty()) throw UsageError("--program needs a number or a name");
@@ -233,11 +235,11 @@ Command parseCommandLine(int argc, const char* const* argv, const std::string& d
 
 std::string helpText(const std::string& defaultPluginPath) {
   return R"(drovanelle: run audio files through the Drovanelle effect (or any stereo VST 2.4
-effect) from the shell, loading the plug-in exactly as a host does.
+or LV2 effect) from the shell, loading the plug-in exactly as a host does.
 
 Usage:
   drovanelle render [INPUT] -o OUTPUT [options]
-  drovanelle info [--json] [--program N|NAME] [--set NAME=VALUE]... [--plugin PATH]
+  drovanelle info [--json] [--program N|NAME] [--set NAME=VALUE]... [--plugin PATH [--uri URI]]
   drovanelle validate [--plugin PATH] [--strictness 1..10] [--seed N]
   drovanelle --help
 
@@ -277,8 +279,10 @@ Render options:
                           error is a terminal anyway)
 
 Options of both commands:
-  --plugin PATH           the plug-in to load (default:
-                          )" + defaultPluginPath + R"()
+  --plugin PATH           the plug-in to load: a VST 2.4 shared object or an
+                          LV2 bundle folder such as build/Drovanelle.lv2
+                          (default: )" + defaultPluginPath + R"()
+  --uri URI               the plug-in of an LV2 bundle that holds several
 
 info prints the plug-in's identity, its canDo answers, its parameters (index,
 name, value, display text, label) and its programs; --json prints the same as

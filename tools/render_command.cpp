@@ -81,7 +81,7 @@ void runRender(const RenderOptions& options) {
   setup.hostTime = options.hostTime;
   HostTransport transport(sampleRate, options.transport);
 
-  const std::unique_ptr<EffectInstance> plugin = loadEffect(options.effect.pluginPath, setup);
+  const std::unique_ptr<EffectInstance> plugin = loadEffect(options.effect.pluginPath, setup, options.effect.uri);
   plugin->setTransport(options.hostTime ? &transport.timeInfo() : nullptr);
   requireStereo(*plugin);
   prepareEffect(*plugin, options.effect, sampleRate, options.blockSize);

@@ -26,6 +26,7 @@ std::string readWholeFile(const std::string& path) {
 
 std::string toolPath() { return DROVANELLE_TOOL_PATH; }
 std::string drovanellePluginPath() { return DROVANELLE_PLUGIN_PATH; }
+std::string drovanelleBundlePath() { return DROVANELLE_LV2_BUNDLE; }
 std::string monoFixturePluginPath() { return MONO_FIXTURE_PLUGIN_PATH; }
 std::string halfGainFixturePluginPath() { return HALF_GAIN_FIXTURE_PLUGIN_PATH; }
 

@@ -240,9 +240,9 @@ void Lv2Instance::deactivate() {
 
 void Lv2Instance::run(float* const* inputs, float* const* outputs, uint32_t frames) {
   for (std::size_t c = 0; c < audioInputs.size(); ++c)
-    lilv_instance_connect_port(instance, audioInputs[c], inputs[c]);
+    lilv_instance_connect_port(instance, audioInputs[c], inputs ? inputs[c] : nullptr);
   for (std::size_t c = 0; c < audioOutputs.size(); ++c)
-    lilv_instance_connect_port(instance, audioOutputs[c], outputs[c]);
+    lilv_instance_connect_port(instance, audioOutputs[c], outputs ? outputs[c] : nullptr);
 
   startEvents();
   lv2_atom_forge_pop(&forge, &sequenceFrame);

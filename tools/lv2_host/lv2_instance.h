@@ -85,7 +85,8 @@ class Lv2Instance {
 
   void activate();
   void deactivate();
-  // audioInputCount() inputs and audioOutputCount() outputs of frames samples.
+  // audioInputCount() inputs and audioOutputCount() outputs of frames samples
+  // (null arrays leave the audio ports unconnected, for a run of no frames).
   // The events added since the last run go with it.
   void run(float* const* inputs, float* const* outputs, uint32_t frames);
 
