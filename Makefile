@@ -14,7 +14,7 @@ DEBIAN_PACKAGES := cmake ninja-build g++ make pkg-config libgtest-dev libgmock-d
 # The hardening runs (.ci/hardening) also build with clang's libFuzzer.
 HARDENING_PACKAGES := clang libclang-rt-dev
 
-.PHONY: deps deps-hardening configure build demo test install bench clean
+.PHONY: deps deps-hardening configure build demo docs test install bench clean
 
 deps deps-hardening:
 	@missing=$$(for p in $(DEBIAN_PACKAGES) $(if $(filter deps-hardening,$@),$(HARDENING_PACKAGES)); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
@@ -35,6 +35,11 @@ build: configure
 
 demo: build
 	$(BUILD)/tools/drovanelle render -o demo.wav --program "Trance Groove" --editor-png demo-editor.png
+
+# The README's picture of the editor, taken by the build's own snapshot command.
+docs: build
+	$(BUILD)/tools/drovanelle render -o $(BUILD)/editor-picture.wav --program "Trance Groove" \
+	  --editor-png docs/editor.png --quiet
 
 test: build
 	xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)

@@ -76,6 +76,10 @@ AudioFileWriter::AudioFileWriter(int descriptor, const std::string& displayName,
   }
   // Integer formats clip overs instead of wrapping them round.
   sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  // The peak chunk of float files carries the time of writing, so that two
+  // renders of the same input would differ in those bytes alone; without it
+  // the same render gives the same file.
+  sf_command(file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
 }
 
 AudioFileWriter::~AudioFileWriter() {

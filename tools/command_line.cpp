@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "tools/preset_file.h"
 #include "tools/text_match.h"
 #include "tools/tool_error.h"
 
@@ -134,6 +135,9 @@ bool readEffectOption(const std::string& option, ArgumentReader& reader, EffectS
     effect.pluginPath = reader.valueFor(option);
   } else if (option == "--uri") {
     effect.uri = reader.valueFor(option);
+  } else if (option == "--preset") {
+    effect.presetPath = reader.valueFor(option);
+    if (effect.presetPath->empty()) throw UsageError("--preset needs a FILE.fxp or FILE.fxb");
   } else if (option == "--program") {
     effect.program = reader.valueFor(option);
     if (trimBlanks(*effect.program).empty()) throw UsageError("--program needs a number or a name");
@@ -145,21 +149,43 @@ bool readEffectOption(const std::string& option, ArgumentReader& reader, EffectS
   return true;
 }
 
-RenderOptions parseRender(ArgumentReader& reader, const std::string& defaultPluginPath) {
+int parseJobs(const std::string& text) {
+  const std::optional<long long> jobs = parseCount(text);
+  if (!jobs || *jobs < 1 || *jobs > 256) {
+    throw UsageError("--jobs must be a whole number from 1 to 256, not " + quoted(text));
+  }
+  return static_cast<int>(*jobs);
+}
+
+// render with one INPUT and -o, or with many and --out-dir.
+void parseRender(ArgumentReader& reader, const std::string& defaultPluginPath, Command& command) {
   RenderOptions options;
   options.effect.pluginPath = defaultPluginPath;
+  std::vector<std::string> inputs;
+  std::optional<std::string> outputDirectory;
+  std::optional<std::string> suffix;
+  std::optional<int> jobs;
   bool haveOutput = false;
   while (!reader.done()) {
     const std::string arg = reader.next();
     if (reader.lastWasSeparator()) continue;
     if (!reader.lastWasOption()) {
       if (arg.empty()) throw UsageError("INPUT is an empty name");
-      if (options.inputPath) throw UsageError("render takes one INPUT; " + quoted(arg) + " is a second");
-      options.inputPath = arg;
+      inputs.push_back(arg);
     } else if (readEffectOption(arg, reader, options.effect)) {
     } else if (arg == "-o") {
       options.outputPath = reader.valueFor(arg);
       haveOutput = !options.outputPath.empty();
+    } else if (arg == "--out-dir") {
+      outputDirectory = reader.valueFor(arg);
+      if (outputDirectory->empty()) throw UsageError("--out-dir needs a folder");
+    } else if (arg == "--suffix") {
+      suffix = reader.valueFor(arg);
+      if (suffix->find('/') != std::string::npos) {
+        throw UsageError("--suffix " + quoted(*suffix) + " contains a '/'; it is part of a file name");
+      }
+    } else if (arg == "--jobs") {
+      jobs = parseJobs(reader.valueFor(arg));
     } else if (arg == "--format") {
       options.format = parseFormat(reader.valueFor(arg));
     } else if (arg == "--block-size") {
@@ -184,8 +210,33 @@ RenderOptions parseRender(ArgumentReader& reader, const std::string& defaultPlug
       throw UsageError("unknown option " + quoted(arg) + " for render; see drovanelle --help");
     }
   }
-  if (!haveOutput) throw UsageError("render needs -o OUTPUT");
-  return options;
+
+  if (outputDirectory) {
+    if (haveOutput) {
+      throw UsageError("-o and --out-dir exclude each other: -o names the output of one INPUT, "
+                       "--out-dir the folder for the outputs of many");
+    }
+    if (inputs.empty()) throw UsageError("render --out-dir needs at least one INPUT");
+    if (options.editorPngPath) {
+      throw UsageError("--editor-png pictures a single render; it does not go with --out-dir");
+    }
+    command.kind = Command::Kind::kBatchRender;
+    command.batch.render = options;
+    command.batch.inputs = inputs;
+    command.batch.outputDirectory = *outputDirectory;
+    command.batch.suffix = suffix.value_or("");
+    command.batch.jobs = jobs;
+    return;
+  }
+  if (suffix || jobs) throw UsageError("--suffix and --jobs go with --out-dir DIR");
+  if (inputs.size() > 1) {
+    throw UsageError("render -o takes one INPUT; " + quoted(inputs[1]) +
+                     " is a second (render several with --out-dir DIR)");
+  }
+  if (!haveOutput) throw UsageError("render needs -o OUTPUT (or --out-dir DIR)");
+  if (!inputs.empty()) options.inputPath = inputs.front();
+  command.kind = Command::Kind::kRender;
+  command.render = options;
 }
 
 InfoOptions parseInfo(ArgumentReader& reader, const std::string& defaultPluginPath) {
@@ -207,6 +258,45 @@ InfoOptions parseInfo(ArgumentReader& reader, const std::string& defaultPluginPa
   return options;
 }
 
+// preset save FILE.fxp|FILE.fxb [effect options] and preset show FILE [--plugin PATH].
+PresetOptions parsePreset(ArgumentReader& reader, const std::string& defaultPluginPath) {
+  PresetOptions options;
+  options.effect.pluginPath = defaultPluginPath;
+  if (reader.done()) throw UsageError("preset needs save or show; see drovanelle --help");
+  const std::string action = reader.next();
+  if (action == "save") {
+    options.action = PresetOptions::Action::kSave;
+  } else if (action == "show") {
+    options.action = PresetOptions::Action::kShow;
+  } else {
+    throw UsageError("unknown preset command " + quoted(action) + "; it is save or show");
+  }
+  bool havePath = false;
+  while (!reader.done()) {
+    const std::string arg = reader.next();
+    if (reader.lastWasSeparator()) continue;
+    if (!reader.lastWasOption()) {
+      if (havePath) throw UsageError("preset " + action + " takes one FILE; " + quoted(arg) + " is a second");
+      if (arg.empty()) throw UsageError("FILE is an empty name");
+      options.path = arg;
+      havePath = true;
+    } else if (options.action == PresetOptions::Action::kShow && arg == "--plugin") {
+      options.effect.pluginPath = reader.valueFor(arg);
+    } else if (options.action == PresetOptions::Action::kSave &&
+               readEffectOption(arg, reader, options.effect)) {
+    } else {
+      throw UsageError("unknown option " + quoted(arg) + " for preset " + action +
+                       "; see drovanelle --help");
+    }
+  }
+  if (!havePath) throw UsageError("preset " + action + " needs a FILE");
+  if (options.action == PresetOptions::Action::kSave && !presetKindForName(options.path)) {
+    throw UsageError("preset save writes FILE.fxp (the current program) or FILE.fxb (the whole "
+                     "bank), not " + quoted(options.path));
+  }
+  return options;
+}
+
 }  // namespace
 
 Command parseCommandLine(int argc, const char* const* argv, const std::string& defaultPluginPath) {
@@ -222,13 +312,16 @@ Command parseCommandLine(int argc, const char* const* argv, const std::string& d
   if (helpAsked || word == "help") {
     command.kind = Command::Kind::kHelp;
   } else if (word == "render") {
-    command.kind = Command::Kind::kRender;
-    command.render = parseRender(reader, defaultPluginPath);
+    parseRender(reader, defaultPluginPath, command);
   } else if (word == "info") {
     command.kind = Command::Kind::kInfo;
     command.info = parseInfo(reader, defaultPluginPath);
+  } else if (word == "preset") {
+    command.kind = Command::Kind::kPreset;
+    command.preset = parsePreset(reader, defaultPluginPath);
   } else {
-    throw UsageError("unknown command " + quoted(word) + "; the commands are render, info and validate");
+    throw UsageError("unknown command " + quoted(word) +
+                     "; the commands are render, info, preset and validate");
   }
   return command;
 }
@@ -239,7 +332,12 @@ or LV2 effect) from the shell, loading the plug-in exactly as a host does.
 
 Usage:
   drovanelle render [INPUT] -o OUTPUT [options]
-  drovanelle info [--json] [--program N|NAME] [--set NAME=VALUE]... [--plugin PATH [--uri URI]]
+  drovanelle render INPUT... --out-dir DIR [--jobs N] [--suffix TEXT] [options]
+  drovanelle info [--json] [--preset FILE] [--program N|NAME]
+                  [--set NAME=VALUE]... [--plugin PATH [--uri URI]]
+  drovanelle preset save FILE.fxp|FILE.fxb [--preset FILE] [--program N|NAME]
+                  [--set NAME=VALUE]... [--plugin PATH]
+  drovanelle preset show FILE [--plugin PATH]
   drovanelle validate [--plugin PATH] [--strictness 1..10] [--seed N]
   drovanelle --help
 
@@ -250,8 +348,22 @@ the built-in demo: eight bars of drums and bass at 120 BPM, 4/4, 44100 Hz.
 OUTPUT is written under a temporary name and renamed into place only when
 everything succeeded; the tool never overwrites INPUT.
 
+With --out-dir, render takes any number of inputs and writes one output for
+each, DIR/<input name><suffix>.<input extension>, in the sample format the
+--format rules give for that input. Each input goes through a fresh instance
+of the plug-in with the same settings, in a process of its own, N at a time,
+and gives the file a render of it alone gives. An input that fails gets its
+line and the others go on; the exit status is then 1. Outputs that would
+overwrite an input or each other are refused before anything starts.
+
 Render options:
-  -o OUTPUT               the file to write (required)
+  -o OUTPUT               the file to write (one INPUT or the demo)
+  --out-dir DIR           the folder for the outputs of many inputs (made if
+                          missing)
+  --jobs N                renders at a time with --out-dir (default: one per
+                          processor core)
+  --suffix TEXT           added to each input's name with --out-dir, e.g.
+                          --suffix -wet: kick.wav becomes DIR/kick-wet.wav
   --format float|24|16    sample format of OUTPUT; default: the input's (16 for
                           8- and 16-bit input, 24 for 24-bit input, float
                           otherwise, 24 for FLAC, which cannot hold float);
@@ -278,15 +390,29 @@ Render options:
   --quiet                 no progress bar (it is shown only when standard
                           error is a terminal anyway)
 
-Options of both commands:
+Options of render, info and preset save:
   --plugin PATH           the plug-in to load: a VST 2.4 shared object or an
                           LV2 bundle folder such as build/Drovanelle.lv2
                           (default: )" + defaultPluginPath + R"()
   --uri URI               the plug-in of an LV2 bundle that holds several
+  --preset FILE           a .fxb bank replaces the effect's programs (names
+                          and values) and --program then picks one (default:
+                          the bank's current program); a .fxp program sets
+                          the current program's values and name. --set
+                          comes last.
 
 info prints the plug-in's identity, its canDo answers, its parameters (index,
 name, value, display text, label) and its programs; --json prints the same as
 one JSON object. --program and --set show their effect on the parameters.
+
+preset save writes the current program (FILE.fxp) or the whole bank with its
+current program (FILE.fxb) as hosts exchange them: parameter values, or the
+effect's own chunk when it keeps its programs in chunks. preset show prints a
+file's kind, effect ID and version, and its program names and values, with
+the plug-in's display texts when the file is the plug-in's. A broken file (not
+a preset, truncated, a size that disagrees with the file, a value that is not
+finite) or one that does not fit the plug-in (another effect's ID, another
+number of parameters) is one line and exit status 1, and nothing is written.
 
 validate runs what hosts and plug-in validators do to an effect (opening and
 closing, texts, programs, audio at every common rate and block size, automation

@@ -15,11 +15,12 @@ struct ParameterAssignment {
   float value = 0.0f;
 };
 
-// Settings that both commands apply to the effect before they use it.
+// Settings that render, info and preset save apply to the effect before they use it.
 struct EffectSettings {
   std::string pluginPath;
   // The plug-in of an LV2 bundle that holds several; empty: its only one.
   std::string uri;
+  std::optional<std::string> presetPath;  // a .fxp or .fxb file, loaded first
   std::optional<std::string> program;  // as typed: a number or a program name
   std::vector<ParameterAssignment> assignments;
 };
@@ -38,16 +39,36 @@ struct RenderOptions {
   bool quiet = false;
 };
 
+// render IN1 IN2 ... --out-dir DIR: every input rendered on its own with the
+// same settings, into DIR.
+struct BatchOptions {
+  RenderOptions render;  // the shared settings; no input, no output, no picture
+  std::vector<std::string> inputs;
+  std::string outputDirectory;
+  std::string suffix;       // between an input's name and its extension
+  std::optional<int> jobs;  // renders at a time; none: one per core
+};
+
 struct InfoOptions {
   EffectSettings effect;
   bool json = false;
 };
 
+// preset save FILE.fxp|FILE.fxb and preset show FILE.
+struct PresetOptions {
+  enum class Action { kSave, kShow };
+  Action action = Action::kShow;
+  std::string path;
+  EffectSettings effect;  // show uses only the plug-in
+};
+
 struct Command {
-  enum class Kind { kHelp, kRender, kInfo };
+  enum class Kind { kHelp, kRender, kBatchRender, kInfo, kPreset };
   Kind kind = Kind::kHelp;
   RenderOptions render;
+  BatchOptions batch;
   InfoOptions info;
+  PresetOptions preset;
 };
 
 // Throws UsageError with a sentence naming the offending argument.

@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "tools/preset_file.h"
+#include "tools/preset_transfer.h"
 #include "tools/text_match.h"
 #include "tools/tool_error.h"
 
@@ -61,16 +63,36 @@ int findParameter(const EffectInstance& plugin, const std::string& wanted) {
 
 void prepareEffect(EffectInstance& plugin, const EffectSettings& settings, double sampleRate,
                    int blockSize) {
+  std::optional<PresetFile> preset;
+  VstEffect* presetTaker = nullptr;
+  if (settings.presetPath) {
+    preset = readPresetFile(*settings.presetPath);
+    presetTaker = &presetCapable(plugin);
+    checkPresetFits(*presetTaker, *preset, *settings.presetPath);
+  }
+  const bool bank = preset && preset->kind == PresetKind::kBank;
   // Names are resolved before anything changes, so a typo fails fast and the
-  // effect sees only a complete set of settings.
+  // effect sees only a complete set of settings. A bank brings program names
+  // of its own, so --program is looked up in them once it is loaded.
   std::optional<int> program;
-  if (settings.program) program = findProgram(plugin, *settings.program);
+  if (settings.program && !bank) program = findProgram(plugin, *settings.program);
   std::vector<std::pair<int, float>> assignments;
   for (const ParameterAssignment& assignment : settings.assignments) {
     assignments.emplace_back(findParameter(plugin, assignment.name), assignment.value);
   }
 
   plugin.activate(sampleRate, blockSize);
-  if (plugin.programCount() > 0) plugin.selectProgram(program ? *program : plugin.currentProgram());
+  const int before = plugin.currentProgram();
+  if (bank) {
+    loadBank(*presetTaker, *preset);
+    if (settings.program) {
+      program = findProgram(plugin, *settings.program);
+    } else {
+      // A bank without a current program of its own leaves the one there was.
+      program = preset->currentProgram.value_or(preset->opaque ? plugin.currentProgram() : before);
+    }
+  }
+  if (plugin.programCount() > 0) plugin.selectProgram(program.value_or(before));
+  if (preset && !bank) loadProgram(*presetTaker, *preset);
   for (const auto& [index, value] : assignments) plugin.setParameterValue(index, value);
 }

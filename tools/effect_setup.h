@@ -7,10 +7,12 @@
 #include "tools/command_line.h"
 #include "tools/effect_instance.h"
 
-// Sets the sample rate and block size, activates the effect, then selects the
-// requested program (or applies the current one again, so that values derived
-// from the sample rate are computed at the real rate) and applies the
-// parameter assignments in order. Throws ToolError for unknown names.
+// Sets the sample rate and block size, activates the effect, loads a preset
+// bank, then selects the requested program (or the bank's current one, or
+// applies the current one again, so that values derived from the sample rate
+// are computed at the real rate), loads a preset program into it and applies
+// the parameter assignments in order. Throws ToolError for unknown names and
+// for a preset file that is broken or not the effect's.
 void prepareEffect(EffectInstance& plugin, const EffectSettings& settings, double sampleRate,
                    int blockSize);
 

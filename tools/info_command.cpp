@@ -62,6 +62,26 @@ std::string programsAsJson(const PluginReport& report) {
 
 }  // namespace
 
+std::string parameterTableText(const std::vector<PluginReport::Parameter>& parameters) {
+  std::size_t nameWidth = 4;
+  std::size_t displayWidth = 7;
+  for (const PluginReport::Parameter& parameter : parameters) {
+    nameWidth = std::max(nameWidth, trimBlanks(parameter.name).size());
+    displayWidth = std::max(displayWidth, trimBlanks(parameter.display).size());
+  }
+  std::string out = "  index  " + padded("name", nameWidth + 2) + padded("value", 9) +
+                    padded("display", displayWidth + 2) + "label\n";
+  for (const PluginReport::Parameter& parameter : parameters) {
+    std::string index = std::to_string(parameter.index);
+    out += "  " + std::string(5 - std::min<std::size_t>(5, index.size()), ' ') + index + "  " +
+           padded(trimBlanks(parameter.name), nameWidth + 2) +
+           padded(formatValue(parameter.value), 9) +
+           padded(trimBlanks(parameter.display), displayWidth + 2) + trimBlanks(parameter.label) +
+           "\n";
+  }
+  return out;
+}
+
 std::string reportAsText(const PluginReport& report) {
   std::string out;
   auto line = [&out](const std::string& key, const std::string& value) {
@@ -104,22 +124,7 @@ std::string reportAsText(const PluginReport& report) {
   }
 
   out += "\nparameters (" + std::to_string(report.parameters.size()) + ")\n";
-  std::size_t nameWidth = 4;
-  std::size_t displayWidth = 7;
-  for (const PluginReport::Parameter& parameter : report.parameters) {
-    nameWidth = std::max(nameWidth, trimBlanks(parameter.name).size());
-    displayWidth = std::max(displayWidth, trimBlanks(parameter.display).size());
-  }
-  out += "  index  " + padded("name", nameWidth + 2) + padded("value", 9) +
-         padded("display", displayWidth + 2) + "label\n";
-  for (const PluginReport::Parameter& parameter : report.parameters) {
-    std::string index = std::to_string(parameter.index);
-    out += "  " + std::string(5 - std::min<std::size_t>(5, index.size()), ' ') + index + "  " +
-           padded(trimBlanks(parameter.name), nameWidth + 2) +
-           padded(formatValue(parameter.value), 9) +
-           padded(trimBlanks(parameter.display), displayWidth + 2) + trimBlanks(parameter.label) +
-           "\n";
-  }
+  out += parameterTableText(report.parameters);
 
   if (report.lv2) {
     out += "\npresets (" + std::to_string(report.programs.size()) + ")\n";

@@ -12,4 +12,6 @@
 void runInfo(const InfoOptions& options);
 
 std::string reportAsText(const PluginReport& report);
+// The parameter rows of the text report: index, name, value, display, label.
+std::string parameterTableText(const std::vector<PluginReport::Parameter>& parameters);
 std::string reportAsJson(const PluginReport& report);

@@ -4,8 +4,10 @@
 #include <exception>
 #include <string_view>
 
+#include "tools/batch_render.h"
 #include "tools/command_line.h"
 #include "tools/info_command.h"
+#include "tools/preset_command.h"
 #include "tools/render_command.h"
 #include "tools/tool_error.h"
 #include "tools/validate/validate_main.h"
@@ -22,8 +24,17 @@ int main(int argc, char** argv) {
       case Command::Kind::kRender:
         runRender(command.render);
         break;
+      case Command::Kind::kBatchRender:
+        return runBatchRender(command.batch);
       case Command::Kind::kInfo:
         runInfo(command.info);
+        break;
+      case Command::Kind::kPreset:
+        if (command.preset.action == PresetOptions::Action::kSave) {
+          runPresetSave(command.preset);
+        } else {
+          runPresetShow(command.preset);
+        }
         break;
     }
     return 0;

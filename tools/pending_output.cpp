@@ -37,7 +37,11 @@ void installCleanupHandlers() {
   if (installed) return;
   installed = true;
   for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
-    std::signal(signalNumber, removeTemporariesAndDie);
+    // A signal the caller ignores (nohup, a shell's background job) stays
+    // ignored: the render is meant to survive it.
+    if (std::signal(signalNumber, removeTemporariesAndDie) == SIG_IGN) {
+      std::signal(signalNumber, SIG_IGN);
+    }
   }
 }
 
@@ -68,6 +72,15 @@ mode_t modeForNewFile(const std::string& destination) {
   return static_cast<mode_t>(0666 & ~mask);
 }
 
+// The temporary name beside a destination is ".<name>.drovanelle-XXXXXX<extension>",
+// the Xs filled by mkstemps.
+constexpr const char* kTemporaryMark = ".drovanelle-";
+constexpr std::size_t kTemporaryRandomLength = 6;
+
+std::filesystem::path folderOf(const std::filesystem::path& target) {
+  return target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+}
+
 }  // namespace
 
 PendingOutput::PendingOutput(const std::string& path) : destination(path) {
@@ -77,14 +90,10 @@ PendingOutput::PendingOutput(const std::string& path) : destination(path) {
   }
   const std::filesystem::path target(destination);
   const std::string extension = target.extension().string();
-  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-  // ".NAME.drovanelle-XXXXXX.EXT", appended piece by piece: GCC 12 takes a
-  // chain of + on temporaries for an overlapping copy (-Wrestrict).
-  std::string hiddenName = ".";
-  hiddenName.append(target.filename().string());
-  hiddenName.append(".drovanelle-XXXXXX");
-  hiddenName.append(extension);
-  std::string pattern = (folder / hiddenName).string();
+  const std::string fileName = target.filename().string();
+  const std::string randomPart(kTemporaryRandomLength, 'X');
+  std::string pattern =
+      (folderOf(target) / ("." + fileName + kTemporaryMark + randomPart + extension)).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   descriptor = mkstemps(name.data(), static_cast<int>(extension.size()));
@@ -117,6 +126,21 @@ void PendingOutput::commit() {
     throw ToolError("cannot write " + destination + ": " + std::strerror(errno));
   }
   committed = true;
+}
+
+void removeAbandonedTemporaries(const std::string& destination) {
+  const std::filesystem::path target(destination);
+  const std::string destinationName = target.filename().string();
+  const std::string prefix = "." + destinationName + kTemporaryMark;
+  const std::string extension = target.extension().string();
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folderOf(target), error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == prefix.size() + kTemporaryRandomLength + extension.size() &&
+        name.starts_with(prefix) && name.ends_with(extension)) {
+      std::filesystem::remove(entry.path(), error);
+    }
+  }
 }
 
 bool namesSameFile(const std::string& a, const std::string& b) {

@@ -30,6 +30,10 @@ class PendingOutput {
   bool committed = false;
 };
 
+// Removes the temporary files that pending outputs for destination left
+// behind in a process that was killed before it could clean up.
+void removeAbandonedTemporaries(const std::string& destination);
+
 // True when both names lead to the same file: by device and inode when both
 // exist, otherwise by their absolute, normalised paths.
 bool namesSameFile(const std::string& a, const std::string& b);

@@ -35,6 +35,7 @@ void refuseClobbering(const RenderOptions& options) {
   std::vector<NamedFile> inputs;
   if (options.inputPath) inputs.push_back({*options.inputPath, "the input"});
   if (options.midiPath) inputs.push_back({*options.midiPath, "the MIDI file"});
+  if (options.effect.presetPath) inputs.push_back({*options.effect.presetPath, "the preset file"});
   inputs.push_back({options.effect.pluginPath, "the plug-in"});
   std::vector<NamedFile> outputs{{options.outputPath, "the output"}};
   if (options.editorPngPath) outputs.push_back({*options.editorPngPath, "the editor picture"});
@@ -62,9 +63,27 @@ void requireStereo(const EffectInstance& plugin) {
   if (!problem.empty()) throw ToolError(problem);
 }
 
+// The effect loaded, checked and prepared as a render at this rate uses it.
+std::unique_ptr<EffectInstance> preparedEffect(const RenderOptions& options, double sampleRate,
+                                               const VstTimeInfo* time) {
+  HostSetup setup;
+  setup.sampleRate = sampleRate;
+  setup.blockSize = options.blockSize;
+  setup.hostTime = options.hostTime;
+  std::unique_ptr<EffectInstance> plugin = loadEffect(options.effect.pluginPath, setup, options.effect.uri);
+  plugin->setTransport(options.hostTime ? time : nullptr);
+  requireStereo(*plugin);
+  prepareEffect(*plugin, options.effect, sampleRate, options.blockSize);
+  return plugin;
+}
+
 }  // namespace
 
-void runRender(const RenderOptions& options) {
+void checkRenderSettings(const RenderOptions& options, double sampleRate) {
+  preparedEffect(options, sampleRate, nullptr)->deactivate();
+}
+
+void runRender(const RenderOptions& options, RenderObserver* observer) {
   // Everything that can be wrong with the files is found before the plug-in
   // runs, and everything the plug-in can reject before the render starts.
   refuseClobbering(options);
@@ -75,16 +94,9 @@ void runRender(const RenderOptions& options) {
   const OutputFormat format =
       chooseOutputFormat(options.outputPath, options.format, source->naturalFormat());
 
-  HostSetup setup;
-  setup.sampleRate = sampleRate;
-  setup.blockSize = options.blockSize;
-  setup.hostTime = options.hostTime;
   HostTransport transport(sampleRate, options.transport);
-
-  const std::unique_ptr<EffectInstance> plugin = loadEffect(options.effect.pluginPath, setup, options.effect.uri);
-  plugin->setTransport(options.hostTime ? &transport.timeInfo() : nullptr);
-  requireStereo(*plugin);
-  prepareEffect(*plugin, options.effect, sampleRate, options.blockSize);
+  const std::unique_ptr<EffectInstance> plugin =
+      preparedEffect(options, sampleRate, &transport.timeInfo());
 
   std::optional<PendingOutput> picture;
   std::unique_ptr<OffscreenEditor> editor;
@@ -100,6 +112,7 @@ void runRender(const RenderOptions& options) {
 
   const int64_t tailFrames = std::llround(options.tailSeconds * sampleRate);
   ProgressMeter progress(source->expectedFrames() + tailFrames, sampleRate, !options.quiet);
+  if (observer != nullptr) observer->renderStarted(source->expectedFrames() + tailFrames, sampleRate);
   MidiSchedule midi(std::move(midiEvents));
   ChannelBuffers input(2, options.blockSize);
   ChannelBuffers output(2, options.blockSize);
@@ -127,6 +140,7 @@ void runRender(const RenderOptions& options) {
     done += frames;
     if (editor) editor->advance(frames);
     progress.update(done);
+    if (observer != nullptr) observer->renderAdvanced(done);
   }
   if (editor) {
     editor->idle();

@@ -29,6 +29,8 @@ std::string drovanellePluginPath() { return DROVANELLE_PLUGIN_PATH; }
 std::string drovanelleBundlePath() { return DROVANELLE_LV2_BUNDLE; }
 std::string monoFixturePluginPath() { return MONO_FIXTURE_PLUGIN_PATH; }
 std::string halfGainFixturePluginPath() { return HALF_GAIN_FIXTURE_PLUGIN_PATH; }
+std::string programFixturePluginPath() { return PROGRAM_FIXTURE_PLUGIN_PATH; }
+std::string chunkFixturePluginPath() { return CHUNK_FIXTURE_PLUGIN_PATH; }
 
 ToolRun runTool(const std::vector<std::string>& args) {
   const ScratchDirectory capture;

@@ -19,6 +19,8 @@ std::string drovanellePluginPath();
 std::string drovanelleBundlePath();
 std::string monoFixturePluginPath();
 std::string halfGainFixturePluginPath();
+std::string programFixturePluginPath();  // programs as parameter values
+std::string chunkFixturePluginPath();    // programs in chunks
 
 // A fresh, empty directory for one test, removed with everything in it when
 // the object goes.
