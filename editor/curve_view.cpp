@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/editor_messages.h"
 #include "params/switch_steps.h"
 #include "platform/gui/cdraw_context.h"
 
@@ -66,8 +67,8 @@ void CCurveView::setEndMode(float flip) {
 
 void CCurveView::setTrace(float v) {
   if (traceLength[currentTrace] > kTraceCapacity - 1) rotatePending = true;
-  if (v > 50.0f) {
-    v -= 99.0f;
+  if (v > kMarkedTraceAbove) {
+    v -= kSweepStartMark;
     rotatePending = true;
   }
   if (rotatePending) {

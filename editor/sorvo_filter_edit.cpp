@@ -7,6 +7,7 @@
 #include "engine/editor_messages.h"
 #include "params/factory_programs.h"
 #include "params/parameter_ids.h"
+#include "params/switch_positions.h"
 #include "platform/gui/cbitmap.h"
 #include "platform/gui/cframe.h"
 #include "platform/gui/ckick_button.h"
@@ -142,7 +143,8 @@ void SorvoFilterEdit::createViews() {
                                                    at.top + H(152) - W(166), bitmap(handle),
                                                    bodyBitmap, origin, kBottom));
   };
-  const auto verticalSwitch = [&](int32_t tag, const skin::Box& at, int32_t id, int32_t positions) {
+  const auto verticalSwitch = [&](int32_t tag, const skin::Box& at, int32_t id) {
+    const int32_t positions = switchPositions(tag);
     return addParameterControl(new CVerticalSwitch(sized(at, id, positions), this, tag,
                                                    positions, H(id) / positions, positions,
                                                    bitmap(id), {at.left, at.top}));
@@ -184,12 +186,12 @@ void SorvoFilterEdit::createViews() {
   attackSlider = addParameterControl(new CHorizontalSlider(
       sized(attack, 159), this, kAttack, attack.left, attack.left + W(159) - W(145), bitmap(145),
       backgroundBitmap, {attack.left, attack.top}, kLeft));
-  lfoSyncSwitch = verticalSwitch(kLfoSync, skin::kLfoSyncSwitch, 139, 3);
-  endFlipSwitch = verticalSwitch(kEndFlip, skin::kEndFlipSwitch, 140, 3);
-  startFlipSwitch = verticalSwitch(kStartFlip, skin::kStartFlipSwitch, 140, 3);
-  trigSyncSwitch = verticalSwitch(kTrigSync, skin::kTrigSyncSwitch, 141, 6);
-  lfoFreqSourceSwitch = verticalSwitch(kLfoFreqSource, skin::kLfoSourceSwitch, 142, 6);
-  dynaQSwitch = verticalSwitch(kDynaQ, skin::kDynaQSwitch, 173, 5);
+  lfoSyncSwitch = verticalSwitch(kLfoSync, skin::kLfoSyncSwitch, 139);
+  endFlipSwitch = verticalSwitch(kEndFlip, skin::kEndFlipSwitch, 140);
+  startFlipSwitch = verticalSwitch(kStartFlip, skin::kStartFlipSwitch, 140);
+  trigSyncSwitch = verticalSwitch(kTrigSync, skin::kTrigSyncSwitch, 141);
+  lfoFreqSourceSwitch = verticalSwitch(kLfoFreqSource, skin::kLfoSourceSwitch, 142);
+  dynaQSwitch = verticalSwitch(kDynaQ, skin::kDynaQSwitch, 173);
   thresholdMeter = meter(skin::kThresholdMeter, 162, 163, skin::kMeterSegments);
   selectivityMeter = meter(skin::kSelectivityMeter, 164, 165, skin::kMeterSegments);
   clipLamp = meter(skin::kClipLamp, 174, 175, 1);

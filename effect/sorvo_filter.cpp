@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "effect/program_bank.h"
-#include "engine/filter_voice.h"
 #include "params/parameter_catalogue.h"
 #include "params/parameter_ids.h"
 #include "platform/vst/aeff_editor.h"
@@ -48,8 +47,6 @@ SorvoFilter::SorvoFilter(audioMasterCallback master, EditorFactory makeEditor)
   programs = new SvProgram[kNumPrograms];
   for (VstInt32 i = 0; i < kNumPrograms; ++i) programs[i].getProgData(i);
   setProgram(kFirstUserProgram);
-
-  buildFreqTable(engine.freqTable);
 }
 
 SorvoFilter::~SorvoFilter() { delete[] programs; }
@@ -134,9 +131,9 @@ VstInt32 SorvoFilter::processEvents(VstEvents* events) {
     const VstEvent* event = list[i];
     if (event == nullptr || event->type != kVstMidiType) continue;
     const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
-    engine.midi.handleMessage(static_cast<uint8_t>(midi->midiData[0]),
-                              static_cast<uint8_t>(midi->midiData[1]),
-                              static_cast<uint8_t>(midi->midiData[2]));
+    engine.handleMidi(static_cast<uint8_t>(midi->midiData[0]),
+                      static_cast<uint8_t>(midi->midiData[1]),
+                      static_cast<uint8_t>(midi->midiData[2]));
   }
   return 1;
 }
@@ -170,7 +167,7 @@ VstIntPtr SorvoFilter::vendorSpecific(VstInt32 index, VstIntPtr, void* ptr, floa
   return 0;
 }
 
-void SorvoFilter::checkTempo() { engine.clock.tempoSyncValid = false; }
+void SorvoFilter::checkTempo() { engine.checkTempo(); }
 
 bool SorvoFilter::fetchHostTime(HostTime& time) {
   const VstTimeInfo* info = getTimeInfo(kTimeRequestMask);

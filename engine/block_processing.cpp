@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "engine/modulation_step.h"
 #include "engine/sample_counts.h"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr float kTinyFollower = 1e-8f;
 constexpr int32_t kSweepCountLimit = 4999999;
-constexpr int32_t kSweepFinished = 500000;
 // 0.2 - 0.6666667 in single precision: the soft clip's correction term at 1.
 constexpr float kClipCeilingDrop = 0.46666669845581055f;
 
@@ -130,33 +130,40 @@ StereoSample stereoOutput(StereoSample x, StereoSample wet, const MixSettings& m
 
 }  // namespace
 
-SorvoEngine::SorvoEngine(EngineHost& engineHost) : host(engineHost) {}
+SorvoEngine::SorvoEngine(EngineHost& engineHost) : host(engineHost) { buildFreqTable(freqTable); }
 
 void SorvoEngine::setSampleRate(float hostRate) {
+  EngineSettings& s = engineSettings;
   const float rate =
-      (std::isfinite(hostRate) && hostRate > 0.0f) ? hostRate : settings.currentSampleRate.load();
-  settings.currentSampleRate = rate;
+      (std::isfinite(hostRate) && hostRate > 0.0f) ? hostRate : s.currentSampleRate.load();
+  s.currentSampleRate = rate;
   // Below the int limit, so that the trace counter (set to the interval at a
   // trigger, then counted up) cannot overflow at an absurd rate.
-  settings.traceInterval = std::min(sampleCountOf(static_cast<double>(rate) * 0.01), kLongestTraceInterval);
+  s.traceInterval = std::min(sampleCountOf(static_cast<double>(rate) * 0.01), kLongestTraceInterval);
   const int32_t holdOff = sampleCountOf(static_cast<double>(rate) / 80.0);
-  settings.holdOffLength = holdOff;
+  s.holdOffLength = holdOff;
   // Below 80 Hz the window would be empty; it then falls in one sample.
-  settings.detectorDecayRate = 1.0f / static_cast<float>(holdOff > 0 ? holdOff : 1);
+  s.detectorDecayRate = 1.0f / static_cast<float>(holdOff > 0 ? holdOff : 1);
   // Positive for every accepted rate, which the slew's shortcut relies on.
-  settings.slewStep = 88.2f / rate;
-  settings.lfoRateScale = 88.2f / rate;
-  settings.piOverSampleRate = 3.1415927f / rate;
-  settings.publishChanges();
-  clock.tempoSyncValid = false;
+  s.slewStep = 88.2f / rate;
+  s.lfoRateScale = 88.2f / rate;
+  s.piOverSampleRate = 3.1415927f / rate;
+  s.publishChanges();
+  checkTempo();
 }
+
+void SorvoEngine::handleMidi(uint8_t status, uint8_t data1, uint8_t data2) {
+  midi.handleMessage(status, data1, data2);
+}
+
+void SorvoEngine::checkTempo() { clock.tempoSyncValid = false; }
 
 ModulationState SorvoEngine::loadModulationState() const {
   // The count before the copy: a change published meanwhile ends the chunk
   // before its next sample, and the next chunk takes a new copy.
-  return ModulationState{detector, lfo,   envelope,
-                         clock,    filter, smoothed,
-                         trace,    settings.changeCount(), SampleSettings::from(settings)};
+  return ModulationState{detector, lfo,    envelope, clock,
+                         filter,   smoothed, trace,  engineSettings.changeCount(),
+                         SampleSettings::from(engineSettings)};
 }
 
 void SorvoEngine::storeModulationState(const ModulationState& s) {
@@ -268,18 +275,20 @@ void filterPass(FilterVoice& filter, float& clipFlag, const ChunkFrames& f, int3
 
 }  // namespace
 
-void SorvoEngine::processReplacing(float** inputs, float** outputs, int32_t sampleFrames) {
-  if (!clock.tempoSyncValid) clock.fetch(settings, host);
-
-  const float slewStep = settings.slewStep;
+float SorvoEngine::startBlock() {
+  if (!clock.tempoSyncValid) clock.fetch(engineSettings, host);
   // The blend gains and the damping are recomputed only when their smoothed
   // inputs move; this block starts from values computed afresh.
   filter.setBlend(smoothed.lpHpCur, smoothed.bpLevelCur);
   filter.setDamping(smoothed.qCur);
+  return engineSettings.slewStep;
+}
 
+void SorvoEngine::processFrames(float** inputs, float** outputs, int32_t from, int32_t until,
+                                float slewStep) {
   ChunkFrames frames;
-  for (int32_t done = 0; done < sampleFrames;) {
-    const int32_t wanted = std::min(kChunkFrames, sampleFrames - done);
+  for (int32_t done = from; done < until;) {
+    const int32_t wanted = std::min(kChunkFrames, until - done);
     // Each input is read here before the filter pass writes the same sample's
     // output, so the buffers may be the same.
     const ChunkEnd end =
@@ -287,14 +296,42 @@ void SorvoEngine::processReplacing(float** inputs, float** outputs, int32_t samp
     sinePass(filter, frames, end.count);
     filterPass(filter, trace.clipFlag, frames, end.count, outputs[0] + done, outputs[1] + done);
     done += end.count;
-    if (end.tracePointDue) processPixel(0);
+    if (end.tracePointDue) processPixel();
   }
+}
 
+void SorvoEngine::endBlock() {
   filter.clearTinyStates();
   clearRunawayLfo(lfo);
   limitSweepPosition(envelope);
   if (envelope.sweepCount > kSweepCountLimit) envelope.sweepCount = kSweepFinished;
   if (std::fabs(detector.follower) < kTinyFollower) detector.follower = 0.0f;
+}
+
+void SorvoEngine::processReplacing(float** inputs, float** outputs, int32_t sampleFrames) {
+  const float slewStep = startBlock();
+  processFrames(inputs, outputs, 0, sampleFrames, slewStep);
+  endBlock();
+}
+
+// The block in stretches between the messages' frames. The modulation pass
+// reads the MIDI state in place, so a message between two stretches is in
+// force from the first sample of the second; the stretches leave the chunks'
+// results as they are (see kChunkFrames).
+void SorvoEngine::processReplacing(float** inputs, float** outputs, int32_t sampleFrames,
+                                   std::span<const TimedMidiMessage> midiMessages) {
+  const float slewStep = startBlock();
+  int32_t done = 0;
+  for (const TimedMidiMessage& m : midiMessages) {
+    const int32_t until = std::min(m.frame, sampleFrames);
+    if (until > done) {
+      processFrames(inputs, outputs, done, until, slewStep);
+      done = until;
+    }
+    handleMidi(m.status, m.data1, m.data2);
+  }
+  processFrames(inputs, outputs, done, sampleFrames, slewStep);
+  endBlock();
 }
 
 // The copy of the settings stays the same for a whole chunk: a chunk ends
@@ -316,7 +353,7 @@ SorvoEngine::ChunkEnd SorvoEngine::modulationPass(const float* inLeft, const flo
   f.steady = mixSettings(s.filter, m);
   f.steadyUntil = kChunkFrames;
   for (int32_t i = 0; i < count; ++i) {
-    if (i > 0 && settings.changeCount() != s.settingsChanges) [[unlikely]] {
+    if (i > 0 && engineSettings.changeCount() != s.settingsChanges) [[unlikely]] {
       end = {i, false};
       break;
     }
@@ -329,7 +366,8 @@ SorvoEngine::ChunkEnd SorvoEngine::modulationPass(const float* inLeft, const flo
     f.left[i] = left;
     f.right[i] = right;
 
-    const float position = limitUnit(s.envelope.filterPos + midi.midiFreqOffset);
+    // Never NaN: filterPos is limited with NaN as 0, the MIDI offsets are finite.
+    const float position = limitUnitPassingNaN(s.envelope.filterPos + midi.midiFreqOffset);
     const float frequency = frequencyAt(freqTable, position);
 
     slewToward(m.tracePos, position, slewStep);

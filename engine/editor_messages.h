@@ -15,3 +15,9 @@ enum EditorMessage : int32_t {
   kTempoDisplay = 46,
   kClearDisplay = 47,
 };
+
+// The first trace point of a sweep goes out as kSweepStartMark + position, so
+// that the editor can tell it from the others, whose positions lie in 0..1: a
+// trace value above kMarkedTraceAbove carries the mark.
+inline constexpr float kSweepStartMark = 99.0f;
+inline constexpr float kMarkedTraceAbove = 50.0f;

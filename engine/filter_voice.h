@@ -57,21 +57,12 @@ struct FilterVoice {
   float sineArgument = 0.0f;
   float sineCoeff = 0.0f;
 
-  // Coefficients for one sample, from the smoothed settings.
-  void updateCoefficients(float frequency, float piOverSampleRate, float qCur, float lpHpCur,
-                          float bpLevelCur) {
-    setBlend(lpHpCur, bpLevelCur);
-    setDamping(qCur);
-    setFrequency(frequency, piOverSampleRate);
-  }
-  // The three parts of updateCoefficients, so that the block loop can leave
-  // out the ones whose inputs did not change. setFrequency reads the damping,
-  // so it comes after setDamping.
+  // The coefficients of one sample from the smoothed settings, in three parts,
+  // so that the block loop can leave out the ones whose inputs did not change:
+  // the blend gains, the damping, and freqCoeff = stableCoefficient(frequency *
+  // piOverSampleRate), which reads the damping and so comes after it.
   void setBlend(float lpHpCur, float bpLevelCur);
   void setDamping(float qCur);
-  void setFrequency(float frequency, float piOverSampleRate) {
-    freqCoeff = stableCoefficient(frequency * piOverSampleRate);
-  }
   // 2 sin(argument), the argument being frequency * piOverSampleRate, brought
   // inside the stable region for the present damping.
   float stableCoefficient(float argument);
@@ -116,11 +107,12 @@ inline float qTarget(const SampleSettings& s, float holdGate, float filterPos) {
       return s.dynaQLow + s.dynaQSpan * (1.0f - holdGate);
     case kDynaQFollowFreq:
       if (s.sweepFlat != 0.0f) return s.filterQ;
-      return limitUnit(((filterPos - s.sweepLow) * s.sweepScale) * s.dynaQSpan + s.dynaQLow);
+      return limitUnitPassingNaN(((filterPos - s.sweepLow) * s.sweepScale) * s.dynaQSpan +
+                                 s.dynaQLow);
     case kDynaQFollowFreqInverse:
       if (s.sweepFlat != 0.0f) return s.filterQ;
-      return limitUnit((1.0f - (filterPos - s.sweepLow) * s.sweepScale) * s.dynaQSpan +
-                       s.dynaQLow);
+      return limitUnitPassingNaN((1.0f - (filterPos - s.sweepLow) * s.sweepScale) * s.dynaQSpan +
+                                 s.dynaQLow);
     default:
       // Off, and steps outside the switch.
       return s.filterQ;

@@ -1,6 +1,7 @@
 // Host time: the block-start fetch of tempo and position and the per-sample
 // bar and grid countdowns that produce bar and grid ticks. Audio thread, except
-// tempoSyncValid, which parameter changes and the editor clear.
+// tempoSyncValid, which parameter changes and the editor clear as well
+// (SorvoEngine::checkTempo).
 #pragma once
 
 #include "engine/engine_settings.h"
@@ -51,8 +52,4 @@ struct HostClock : HostCountdowns {
   // Block start, when tempoSyncValid is false: reads the host's time, realigns
   // the countdowns, sets a tempo-synced LFO rate and sends the tempo display.
   void fetch(EngineSettings& settings, EngineHost& host);
-  // Every sample, before the modulation step (see HostCountdowns::step).
-  void countdownStep(const EngineSettings& settings) {
-    if (step(settings.trigSyncBeats)) tempoSyncValid = false;
-  }
 };

@@ -61,12 +61,20 @@ struct Lfo : LfoOscillator {
   alignas(LfoOscillator) Relaxed<float> lfoRestartSign{1.0f};
   Relaxed<bool> lfoSyncFlipWasOn{false};
 
-  // Audio thread. Back to phase 0 with lfoRestartSign, gliding from the present
-  // output when that is far from zero; a non-zero lfoSyncFlip reverses the next
-  // start sign.
-  void restart(float lfoSyncFlip) { restart(*this, lfoSyncFlip); }
-  // The same for an oscillator state held elsewhere (the block loop's copy).
+  // Audio thread. Brings the oscillator (the block loop's copy of this LFO's,
+  // or this one) back to phase 0 with lfoRestartSign, gliding from the present
+  // output when that is far from zero; a non-zero lfoSyncFlip reverses the
+  // next start sign.
   void restart(LfoOscillator& oscillator, float lfoSyncFlip);
+
+  // Any thread that changes a parameter: LFO Sync Flip set on or off. Each
+  // setting on reverses the sign of the next restart. Switching off before a
+  // restart has used the reversal leaves the sign alone, so on-off without a
+  // restart in between changes nothing.
+  void syncFlipSet(bool on) {
+    if (on || !lfoSyncFlipWasOn.load()) lfoRestartSign = -lfoRestartSign.load();
+    lfoSyncFlipWasOn = on;
+  }
 };
 
 inline void Lfo::restart(LfoOscillator& oscillator, float lfoSyncFlip) {

@@ -76,3 +76,23 @@ void MidiInput::handleMessage(uint8_t status, uint8_t data1, uint8_t data2) {
       break;
   }
 }
+
+void MidiInput::setTrig(bool on) {
+  midiTrigOn = on;
+  if (!on) midiTriggerPending = false;
+}
+
+void MidiInput::setTrack(bool on) {
+  midiTrackOn = on;
+  if (on) return;
+  midiFreqOffset = 0.0f;
+  midiNoteOffset = 0.0f;
+  midiBendOffset = 0.0f;
+}
+
+void MidiInput::setVeloc(bool on) {
+  midiVelocOn = on;
+  if (on) return;
+  midiVelocOffset = 0.0f;
+  midiFreqOffset = midiNoteOffset.load() + midiBendOffset.load();
+}

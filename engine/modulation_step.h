@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "engine/sorvo_engine.h"
+#include "engine/unit_range.h"
 
 namespace modulation_detail {
 
@@ -29,12 +30,6 @@ inline float inputNoise(float in) {
   const float m = in * 500000.0f;
   if (!std::isfinite(m)) return 0.0f;
   return 2.0f * (m - std::trunc(m));
-}
-
-inline float limitUnit(float position) {
-  if (position > 1.0f) return 1.0f;
-  if (!(position >= 0.0f)) return 0.0f;
-  return position;
 }
 
 }  // namespace modulation_detail
@@ -96,6 +91,5 @@ inline void SorvoEngine::modulate(ModulationState& s, float in) {
   }
   s.lfo.updateOutput(s.settings);
 
-  s.envelope.filterPos =
-      modulation_detail::limitUnit(s.lfo.lfoMod + sweepPos + s.detector.envModLevel);
+  s.envelope.filterPos = limitUnitNaNToZero(s.lfo.lfoMod + sweepPos + s.detector.envModLevel);
 }

@@ -1,16 +1,21 @@
-// The signal engine: all state of the swept filter and the per-block,
-// per-sample processing. The parameter model writes `settings` (and the few
-// state fields marked as shared); the audio thread runs the rest.
+// The signal engine: all state of the swept filter and its block processing.
+// A plug-in format's wrapper drives it through the operations below and the
+// parameter functions of params/, which write it through controls(); the
+// engine reaches back through EngineHost for the host's time and to send the
+// editor its messages. The state itself is private: the audio thread owns it,
+// and what other threads may change is the surface of engine/engine_controls.h.
 #pragma once
 
 #include <cstdint>
+#include <span>
 
-#include "engine/host_clock.h"
-#include "engine/midi_input.h"
+#include "engine/engine_controls.h"
 #include "engine/engine_host.h"
 #include "engine/engine_settings.h"
 #include "engine/filter_voice.h"
+#include "engine/host_clock.h"
 #include "engine/lfo.h"
+#include "engine/midi_input.h"
 #include "engine/sample_settings.h"
 #include "engine/sweep_envelope.h"
 #include "engine/trace_feed.h"
@@ -33,7 +38,7 @@ struct SmoothedSettings {
 // buffer and every call into the editor could alias them, so the compiler
 // would store and reload each one at every sample, while a local whose address
 // never escapes stays in registers. Nothing else reads these fields meanwhile.
-// The shared fields (settings, sweepPos, sweepEnd, the LFO restart sign, the
+// The shared fields (engineSettings, sweepPos, sweepEnd, the LFO restart sign, the
 // MIDI state, tempoSyncValid) are still read and written in place at every
 // sample. Only the blend, damping and trace parts of `filter` are used here.
 struct ModulationState {
@@ -55,40 +60,55 @@ struct ChunkFrames;
 
 class SorvoEngine {
  public:
+  // Every setting at its default and the frequency table built; setSampleRate
+  // runs before the first block.
   explicit SorvoEngine(EngineHost& host);
 
   SorvoEngine(const SorvoEngine&) = delete;
   SorvoEngine& operator=(const SorvoEngine&) = delete;
 
-  // The sample-rate set-up of resume(). A rate that is not a positive finite
-  // number keeps the last valid one.
+  // Any thread that changes a parameter, with processing stopped (the
+  // sample-rate set-up of resume). A rate that is not a positive finite number
+  // keeps the last valid one.
   void setSampleRate(float hostRate);
 
   // Audio thread. Reads each channel's input before writing its output, so the
   // buffers may be the same.
   void processReplacing(float** inputs, float** outputs, int32_t sampleFrames);
+  // Audio thread. The same, with MIDI messages that take effect at their frames
+  // within the block: a message at frame k is in force from sample k on, one
+  // at or before 0 from the first sample, one at or past sampleFrames after the
+  // last. They are handled in the order given, so one listed after a message
+  // with a later frame waits for that frame.
+  void processReplacing(float** inputs, float** outputs, int32_t sampleFrames,
+                        std::span<const TimedMidiMessage> midi);
+  // Audio thread, between blocks: one MIDI message (status byte with channel,
+  // two data bytes), in force from the next sample processed.
+  void handleMidi(uint8_t status, uint8_t data1, uint8_t data2);
 
-  // Per-sample modulation on the mono mix: detector, LFO crossing test,
-  // trigger decision and actions, envelope stage, LFO advance and output,
-  // position sum into envelope.filterPos.
-  void processSample(float in, int channel);
-  // The transient detector step.
-  void processEnvelope(float in, int channel);
-  // One display trace point.
-  void processPixel(int channel);
+  // Any thread (the editor opening, resume, a tempo-related parameter): the
+  // next block asks the host for its time and sends the tempo display again.
+  // The block loop asks again by itself after a bar start or grid point.
+  void checkTempo();
 
-  EngineSettings settings;
-  TransientDetector detector;
-  SweepEnvelope envelope;
-  Lfo lfo;
-  FilterVoice filter;
-  HostClock clock;
-  MidiInput midi;
-  TraceFeed trace;
-  SmoothedSettings smoothed;
-  FreqTable freqTable{};
+  // The parameter application's way in (engine/engine_controls.h).
+  EngineControls controls() { return EngineControls(*this); }
+  // Any thread: the stored values and derived settings, which parameter reads
+  // and value texts show.
+  const EngineSettings& settings() const { return engineSettings; }
 
  private:
+  friend class EngineControls;
+  // The unit tests' view of the state (tests/unit/engine_probe.h).
+  friend struct EngineProbe;
+
+  // The parts of a block: the time fetch and the coefficients it starts from
+  // (returns the slew step for the block), the samples from..until, and the
+  // block-end hygiene.
+  float startBlock();
+  void processFrames(float** inputs, float** outputs, int32_t from, int32_t until, float slewStep);
+  void endBlock();
+
   ModulationState loadModulationState() const;
   void storeModulationState(const ModulationState& state);
 
@@ -106,6 +126,19 @@ class SorvoEngine {
   bool triggerDue(const ModulationState& state) const;
   void fireTrigger(ModulationState& state, float in);
   void restartLfo(ModulationState& state);
+  // One display trace point, after the sample that was due it.
+  void processPixel();
+
+  EngineSettings engineSettings;
+  TransientDetector detector;
+  SweepEnvelope envelope;
+  Lfo lfo;
+  FilterVoice filter;
+  HostClock clock;
+  MidiInput midi;
+  TraceFeed trace;
+  SmoothedSettings smoothed;
+  FreqTable freqTable{};
 
   EngineHost& host;
 };

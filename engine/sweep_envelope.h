@@ -7,13 +7,18 @@
 #include "engine/relaxed.h"
 #include "engine/sample_settings.h"
 
+// The sweep count of a finished sweep, far past every stage end: the count at
+// start-up, where the trace's silence notice ends a running sweep, and where
+// the block end folds back a count that has run on for long.
+inline constexpr int32_t kSweepFinished = 500000;
+
 // The stage state only the audio thread touches, so that the block loop can
 // work on a copy of it (see ModulationState).
 struct SweepStage {
   float sweepStart = 0.1f;
   float attackIncrement = 0.0f;
   float decayIncrement = 0.0f;
-  int32_t sweepCount = 500000;
+  int32_t sweepCount = kSweepFinished;
   int32_t sweepHoldEnd = 0;
   int32_t sweepDecayEnd = 22050;
   bool flipPhase = false;
@@ -22,10 +27,10 @@ struct SweepStage {
 };
 
 struct SweepEnvelope : SweepStage {
-  // Also written by the parameter model (Start=End on jumps the filter; End Freq
-  // retargets a running sweep). Aligned like the stage so that it cannot sit
-  // in its tail padding, which the block loop's copy of the stage reads and
-  // writes.
+  // Also written by the parameter model, on whichever thread changes a
+  // parameter (Start=End on jumps the filter; End Freq retargets a running
+  // sweep: EngineControls). Aligned like the stage so that it cannot sit in its
+  // tail padding, which the block loop's copy of the stage reads and writes.
   alignas(SweepStage) Relaxed<float> sweepPos{0.5f};
   Relaxed<float> sweepEnd{0.9f};
 

@@ -3,15 +3,11 @@
 
 namespace {
 
-// Added to the first trace point of a sweep so that the curve view can tell it
-// from the others, which lie in 0..1.
-constexpr float kSweepStartMark = 99.0f;
 constexpr float kClearDisplayValue = 999.0f;
-constexpr int32_t kSweepFinished = 500000;
 
 }  // namespace
 
-void SorvoEngine::processPixel(int) {
+void SorvoEngine::processPixel() {
   const float position = smoothed.tracePos;
   if (trace.traceMark) {
     // While the trace pauses the mark waits for the first point after it.

@@ -1,6 +1,7 @@
 #include "params/host_resync.h"
 
-#include "engine/sorvo_engine.h"
+#include "engine/engine_controls.h"
+#include "engine/engine_settings.h"
 
 bool sampleHoldFromLfoFor(uint8_t trigSyncMode, uint8_t lfoSyncMode, uint8_t lfoFreqSourceMode) {
   if (lfoSyncMode == kLfoSyncTrigger || trigSyncMode == kTrigFromLfo) return false;
@@ -15,7 +16,7 @@ void updateSampleHoldSource(EngineSettings& settings) {
       sampleHoldFromLfoFor(settings.trigSyncMode, settings.lfoSyncMode, settings.lfoFreqSourceMode);
 }
 
-void resyncWithHost(SorvoEngine& engine) {
-  engine.clock.tempoSyncValid = false;
-  updateSampleHoldSource(engine.settings);
+void resyncWithHost(EngineControls engine) {
+  engine.checkTempo();
+  updateSampleHoldSource(engine.settings());
 }

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+class EngineControls;
 struct EngineSettings;
-class SorvoEngine;
 
 // True when a sample-and-hold flip may take its value from the LFO: not when
 // the trigger restarts the LFO or the LFO fires the trigger (the LFO would sit
@@ -14,9 +14,10 @@ class SorvoEngine;
 // note-grid triggers when they come at least twice per LFO cycle.
 bool sampleHoldFromLfoFor(uint8_t trigSyncMode, uint8_t lfoSyncMode, uint8_t lfoFreqSourceMode);
 
-// Recomputes settings.sampleHoldFromLfo from the present step numbers.
+// Any thread that changes a parameter: recomputes settings.sampleHoldFromLfo
+// from the present step numbers.
 void updateSampleHoldSource(EngineSettings& settings);
 
 // Any thread that changes a parameter.
 // Makes the next block fetch the host time, then updates the sample-and-hold source.
-void resyncWithHost(SorvoEngine& engine);
+void resyncWithHost(EngineControls engine);

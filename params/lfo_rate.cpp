@@ -2,15 +2,18 @@
 
 #include <array>
 
-#include "engine/sorvo_engine.h"
+#include "engine/engine_controls.h"
+#include "engine/engine_settings.h"
 #include "params/host_resync.h"
+#include "params/parameter_ids.h"
 #include "params/switch_steps.h"
 
 namespace {
 
 // Cycles per beat of each note step before the range factor; step 0 is the
 // manual rate. Whole, half, quarter, eighth, sixteenth note.
-constexpr std::array<double, 6> kCyclesPerBeat = {0.0, 0.25, 0.5, 1.0, 2.0, 4.0};
+constexpr auto kCyclesPerBeat = std::to_array<double>({0.0, 0.25, 0.5, 1.0, 2.0, 4.0});
+static_assert(kCyclesPerBeat.size() == switchPositions(kLfoFreqSource));
 
 constexpr double kSlowRangeFactor = 0.125;
 
@@ -36,8 +39,7 @@ float manualLfoIncrement(float lfoFreq, float lfoRateScale, double lfoRangeFacto
   return static_cast<float>(static_cast<double>(shaped * lfoRateScale) * lfoRangeFactor);
 }
 
-void applyLfoFreq(SorvoEngine& engine, float value) {
-  EngineSettings& s = engine.settings;
+void applyLfoFreq(EngineSettings& s, float value) {
   s.lfoFreq = value;
   s.lfoIncrement = manualLfoIncrement(value, s.lfoRateScale, s.lfoRangeFactor);
   // Turning the frequency means the user wants the manual rate again. Neither
@@ -47,18 +49,18 @@ void applyLfoFreq(SorvoEngine& engine, float value) {
   s.lfoCyclesPerBeat = 0.0;
 }
 
-void applyLfoRange(SorvoEngine& engine, float value) {
-  EngineSettings& s = engine.settings;
+void applyLfoRange(EngineControls engine, float value) {
+  EngineSettings& s = engine.settings();
   s.lfoRange = value;
   s.lfoRangeFactor = value == 0.0f ? 1.0 : kSlowRangeFactor;
   applySourceStep(s);
   resyncWithHost(engine);
 }
 
-void applyLfoFreqSource(SorvoEngine& engine, float value) {
-  EngineSettings& s = engine.settings;
+void applyLfoFreqSource(EngineControls engine, float value) {
+  EngineSettings& s = engine.settings();
   s.lfoFreqSource = value;
-  s.lfoFreqSourceMode = switchStep(5.0f * value);
+  s.lfoFreqSourceMode = switchStepOf(kLfoFreqSource, value);
   applySourceStep(s);
   resyncWithHost(engine);
 }

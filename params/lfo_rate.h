@@ -2,12 +2,13 @@
 // value of the host tempo, each slowed eightfold by LFO Range.
 #pragma once
 
-class SorvoEngine;
+class EngineControls;
+struct EngineSettings;
 
 // Phase increment in radians per sample of the manual rate.
 float manualLfoIncrement(float lfoFreq, float lfoRateScale, double lfoRangeFactor);
 
 // On whichever thread changes a parameter; each sets its own value first.
-void applyLfoFreq(SorvoEngine& engine, float value);
-void applyLfoRange(SorvoEngine& engine, float value);
-void applyLfoFreqSource(SorvoEngine& engine, float value);
+void applyLfoFreq(EngineSettings& settings, float value);
+void applyLfoRange(EngineControls engine, float value);
+void applyLfoFreqSource(EngineControls engine, float value);

@@ -17,13 +17,13 @@
 namespace {
 
 struct ParameterChange {
-  SorvoEngine& engine;
+  EngineControls engine;
   int32_t index;
   float value;
   LinkedParameterListener& listener;
 
-  EngineSettings& settings() const { return engine.settings; }
-  void store() const { engine.settings.*kStoredValueFields[index] = value; }
+  EngineSettings& settings() const { return engine.settings(); }
+  void store() const { settings().*kStoredValueFields[index] = value; }
 };
 
 void storeOnly(const ParameterChange& c) { c.store(); }
@@ -37,7 +37,7 @@ void applyStartIsEnd(const ParameterChange& c) {
   if (!on) return;
   const float endFreq = s.endFreq;
   s.startFreq = endFreq;
-  c.engine.envelope.sweepPos = endFreq;  // the filter jumps there at once
+  c.engine.jumpSweepTo(endFreq);
   c.listener.linkedParameterChanged(kStartFreq, endFreq);
   updateSweepSpan(s);
 }
@@ -54,7 +54,7 @@ void applyStartFreq(const ParameterChange& c) {
 
 void applyEndFreq(const ParameterChange& c) {
   EngineSettings& s = c.settings();
-  c.engine.envelope.sweepEnd = c.value;  // a running sweep ends at the new frequency
+  c.engine.retargetSweepEnd(c.value);
   c.store();
   if (s.startIsEnd) {
     s.startFreq = c.value;
@@ -93,7 +93,7 @@ void applyFilterQ(const ParameterChange& c) {
 
 void applyDynaQ(const ParameterChange& c) {
   c.store();
-  c.settings().dynaQMode = switchStep(4.0f * c.value);
+  c.settings().dynaQMode = switchStepOf(kDynaQ, c.value);
 }
 
 void applyTrigSyncSwitch(const ParameterChange& c) { applyTrigSync(c.engine, c.value); }
@@ -110,7 +110,7 @@ void applyLfoDelay(const ParameterChange& c) {
   s.lfoFadeStep = 1.0f / (c.value * s.currentSampleRate.load() + 1.0f);
 }
 
-void applyLfoFreqControl(const ParameterChange& c) { applyLfoFreq(c.engine, c.value); }
+void applyLfoFreqControl(const ParameterChange& c) { applyLfoFreq(c.settings(), c.value); }
 void applyLfoRangeSwitch(const ParameterChange& c) { applyLfoRange(c.engine, c.value); }
 void applyLfoFreqSourceSwitch(const ParameterChange& c) { applyLfoFreqSource(c.engine, c.value); }
 
@@ -118,19 +118,13 @@ void applyLfoFreqSourceSwitch(const ParameterChange& c) { applyLfoFreqSource(c.e
 // involved, so no re-fetch.
 void applyLfoSync(const ParameterChange& c) {
   c.store();
-  c.settings().lfoSyncMode = switchStep(2.0f * c.value);
+  c.settings().lfoSyncMode = switchStepOf(kLfoSync, c.value);
   updateSampleHoldSource(c.settings());
 }
 
-// Each non-zero setting reverses the sign of the next LFO restart. Switching
-// the flip off before a restart has used the reversal leaves the sign alone,
-// so on-off without a restart in between changes nothing.
 void applyLfoSyncFlip(const ParameterChange& c) {
-  Lfo& lfo = c.engine.lfo;
   c.store();
-  const bool on = c.value != 0.0f;
-  if (on || !lfo.lfoSyncFlipWasOn.load()) lfo.lfoRestartSign = -lfo.lfoRestartSign.load();
-  lfo.lfoSyncFlipWasOn = on;
+  c.engine.setLfoSyncFlip(c.value != 0.0f);
 }
 
 void applyEnvSpeed(const ParameterChange& c) {
@@ -144,41 +138,18 @@ void applyEnvMod(const ParameterChange& c) {
 }
 
 void applyMidiTrig(const ParameterChange& c) {
-  MidiInput& midi = c.engine.midi;
   c.store();
-  if (c.value == 0.0f) {
-    midi.midiTrigOn = false;
-    midi.midiTriggerPending = false;
-  } else {
-    midi.midiTrigOn = true;
-  }
+  c.engine.setMidiTrig(c.value != 0.0f);
 }
 
-// Off removes the whole MIDI shift, velocity part included; that part comes
-// back with the next note if Midi Veloc is on.
 void applyMidiTrack(const ParameterChange& c) {
-  MidiInput& midi = c.engine.midi;
   c.store();
-  if (c.value == 0.0f) {
-    midi.midiTrackOn = false;
-    midi.midiFreqOffset = 0.0f;
-    midi.midiNoteOffset = 0.0f;
-    midi.midiBendOffset = 0.0f;
-  } else {
-    midi.midiTrackOn = true;
-  }
+  c.engine.setMidiTrack(c.value != 0.0f);
 }
 
 void applyMidiVeloc(const ParameterChange& c) {
-  MidiInput& midi = c.engine.midi;
   c.store();
-  if (c.value == 0.0f) {
-    midi.midiVelocOn = false;
-    midi.midiVelocOffset = 0.0f;
-    midi.midiFreqOffset = midi.midiNoteOffset.load() + midi.midiBendOffset.load();
-  } else {
-    midi.midiVelocOn = true;
-  }
+  c.engine.setMidiVeloc(c.value != 0.0f);
 }
 
 using Handler = void (*)(const ParameterChange&);
@@ -221,7 +192,8 @@ constexpr std::array<Handler, kNumParams> kHandlers = {
 void applyParameter(SorvoEngine& engine, int32_t index, float value,
                     LinkedParameterListener& listener) {
   if (!isParameterIndex(index)) return;
-  kHandlers[index](ParameterChange{engine, index, value, listener});
+  const EngineControls controls = engine.controls();
+  kHandlers[index](ParameterChange{controls, index, value, listener});
   // The audio thread's copy of the settings follows from its next sample.
-  engine.settings.publishChanges();
+  controls.publishChanges();
 }

@@ -16,6 +16,9 @@ class LinkedParameterListener {
   ~LinkedParameterListener() = default;
 };
 
-// Step 2 of a parameter change for indices 0..29; other indices are ignored.
+// One change of parameter index (0..29; other indices are ignored) to value:
+// stores it, derives the settings the audio path reads, moves and reports the
+// linked parameters, and publishes the change to the audio thread. Keeping a
+// program's values and telling the editor are the caller's part.
 void applyParameter(SorvoEngine& engine, int32_t index, float value,
                     LinkedParameterListener& listener);

@@ -7,6 +7,7 @@
 #include "engine/sorvo_engine.h"
 #include "params/parameter_ids.h"
 #include "params/stored_values.h"
+#include "params/switch_positions.h"
 
 namespace {
 
@@ -32,14 +33,14 @@ float shownAsBipolar(float value) { return 2.0f * value - 1.0f; }
 using Shown = float (*)(float);
 using StepField = Relaxed<uint8_t> EngineSettings::*;
 
-constexpr std::array<const char*, 3> kFlipTexts = {"None", "Flip", "Sample&Hold"};
-constexpr std::array<const char*, 5> kDynaQTexts = {
-    "Off", "During Hold", "During Decay", "Follow Frequency", "Follow Frequency Inverse"};
-constexpr std::array<const char*, 6> kTrigSyncTexts = {
-    "Audio", "Half Note", "Quarter Note", "Eighth Note", "Sixteenth Note", "From LFO"};
-constexpr std::array<const char*, 6> kLfoFreqSourceTexts = {
-    "Manual", "Whole Note", "Half Note", "Quarter Note", "Eighth Note", "Sixteenth Note"};
-constexpr std::array<const char*, 3> kLfoSyncTexts = {"None", "Trigger", "Host, Bar"};
+constexpr auto kFlipTexts = std::to_array<const char*>({"None", "Flip", "Sample&Hold"});
+constexpr auto kDynaQTexts = std::to_array<const char*>(
+    {"Off", "During Hold", "During Decay", "Follow Frequency", "Follow Frequency Inverse"});
+constexpr auto kTrigSyncTexts = std::to_array<const char*>(
+    {"Audio", "Half Note", "Quarter Note", "Eighth Note", "Sixteenth Note", "From LFO"});
+constexpr auto kLfoFreqSourceTexts = std::to_array<const char*>(
+    {"Manual", "Whole Note", "Half Note", "Quarter Note", "Eighth Note", "Sixteenth Note"});
+constexpr auto kLfoSyncTexts = std::to_array<const char*>({"None", "Trigger", "Host, Bar"});
 
 struct ParameterInfo {
   const char* name;
@@ -103,6 +104,16 @@ constexpr std::array<ParameterInfo, kNumParams> kParameters = {
     onOff("Midi Veloc ", "Off", "Filter Freq"),
 };
 
+// One text per position for each switch, and texts for the switches alone.
+constexpr bool everySwitchPositionHasItsText() {
+  for (int32_t index = 0; index < kNumParams; ++index) {
+    if (kParameters[index].stepTexts.size() != static_cast<std::size_t>(switchPositions(index)))
+      return false;
+  }
+  return true;
+}
+static_assert(everySwitchPositionHasItsText());
+
 // 1/(2*pi) as the nearest float.
 constexpr float kInverseTwoPi = 0.15915494f;
 
@@ -130,7 +141,7 @@ bool formatParameterDisplay(const SorvoEngine& engine, int32_t index, char* text
                             std::size_t capacity) {
   if (!isParameterIndex(index) || text == nullptr || capacity == 0) return false;
   const ParameterInfo& info = kParameters[index];
-  const EngineSettings& settings = engine.settings;
+  const EngineSettings& settings = engine.settings();
   switch (info.display) {
     case DisplayKind::kStartIsEnd:
       return writeText(text, capacity, settings.startIsEnd ? "Start=End" : "Separated");
@@ -155,7 +166,7 @@ bool formatParameterDisplay(const SorvoEngine& engine, int32_t index, char* text
 
 float parameterValue(const SorvoEngine& engine, int32_t index) {
   if (!isParameterIndex(index)) return 0.0f;
-  const EngineSettings& settings = engine.settings;
+  const EngineSettings& settings = engine.settings();
   if (index == kStartIsEnd) return settings.startIsEnd ? 1.0f : 0.0f;
   return settings.*kStoredValueFields[index];
 }

@@ -1,5 +1,7 @@
 // The 30 parameters as the host sees them: names, labels, value texts and the
-// value getParameter reports. Pure reads of the engine's settings.
+// value getParameter reports. Pure reads of the engine's settings, on any
+// thread, also while a parameter change or a block runs (a text may show a
+// value that changes a moment later).
 #pragma once
 
 #include <cstddef>

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/engine_settings.h"
+#include "params/switch_positions.h"
 
 // trunc(product) as a step number, or kNoStep when the truncation is not in
 // 0..254 (NaN, infinities, huge values, -1 and below).
@@ -15,11 +16,24 @@ constexpr uint8_t switchStep(float product) {
   return static_cast<uint8_t>(static_cast<int>(product));
 }
 
+// The highest step of a switch, positions - 1: the factor that spreads the
+// values 0..1 over its steps.
+constexpr float highestStepOf(int32_t index) {
+  return static_cast<float>(switchPositions(index) - 1);
+}
+
+// The step of a switch that counts upwards: trunc(highest step * value).
+constexpr uint8_t switchStepOf(int32_t index, float value) {
+  return switchStep(highestStepOf(index) * value);
+}
+
 // The flip switches count downwards: 2 - trunc(2v), so 1.0 is "None" and 0.0
 // "Sample&Hold". Any result outside 0..2 (v >= 1.5 or v <= -0.5) is kNoStep,
 // rather than the wrapped byte the subtraction would otherwise leave.
 constexpr uint8_t flipStep(float value) {
-  const uint8_t halves = switchStep(2.0f * value);
-  if (halves > 2) return kNoStep;
-  return static_cast<uint8_t>(2 - halves);
+  static_assert(switchPositions(kStartFlip) == switchPositions(kEndFlip));
+  constexpr uint8_t kHighest = static_cast<uint8_t>(switchPositions(kStartFlip) - 1);
+  const uint8_t steps = switchStep(highestStepOf(kStartFlip) * value);
+  if (steps > kHighest) return kNoStep;
+  return static_cast<uint8_t>(kHighest - steps);
 }

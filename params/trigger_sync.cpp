@@ -2,8 +2,10 @@
 
 #include <array>
 
-#include "engine/sorvo_engine.h"
+#include "engine/engine_controls.h"
+#include "engine/engine_settings.h"
 #include "params/host_resync.h"
+#include "params/parameter_ids.h"
 #include "params/switch_steps.h"
 
 namespace {
@@ -16,21 +18,22 @@ struct TriggerRow {
 };
 
 // By step: Audio, Half Note, Quarter Note, Eighth Note, Sixteenth Note, From LFO.
-constexpr std::array<TriggerRow, 6> kTriggerRows = {{
+constexpr auto kTriggerRows = std::to_array<TriggerRow>({
     {1.0, TriggerSource::kAudio},
     {2.0, TriggerSource::kHost},
     {1.0, TriggerSource::kHost},
     {0.5, TriggerSource::kHost},
     {0.25, TriggerSource::kHost},
     {1.0, TriggerSource::kLfo},
-}};
+});
+static_assert(kTriggerRows.size() == switchPositions(kTrigSync));
 
 }  // namespace
 
-void applyTrigSync(SorvoEngine& engine, float value) {
-  EngineSettings& s = engine.settings;
+void applyTrigSync(EngineControls engine, float value) {
+  EngineSettings& s = engine.settings();
   s.trigSync = value;
-  const uint8_t step = switchStep(5.0f * value);
+  const uint8_t step = switchStepOf(kTrigSync, value);
   s.trigSyncMode = step;
   s.trigFromHost = false;
   s.trigFromLfo = false;

@@ -2,7 +2,7 @@
 // grid or the LFO) and the grid interval in beats.
 #pragma once
 
-class SorvoEngine;
+class EngineControls;
 
 // On whichever thread changes a parameter.
-void applyTrigSync(SorvoEngine& engine, float value);
+void applyTrigSync(EngineControls engine, float value);

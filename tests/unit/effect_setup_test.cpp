@@ -1,29 +1,17 @@
 // Set-up of the effect object that a host cannot observe directly: the
-// frequency table, the rate-dependent values of resume and the smoothing.
+// rate-dependent values that resume hands the engine, and the start-up program
+// of the constructor.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "effect/sorvo_filter.h"
+#include "tests/unit/engine_probe.h"
 
 namespace {
 
 VstIntPtr silentHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
   return opcode == audioMasterVersion ? 2400 : 0;
-}
-
-TEST(FreqTable, SpansEightOctaves) {
-  SorvoFilter effect(silentHost, nullptr);
-  const FreqTable& table = effect.engineState().freqTable;
-  EXPECT_EQ(table[0], 31.25f);
-  EXPECT_EQ(table[16], 62.5f);
-  EXPECT_EQ(table[64], 500.0f);
-  EXPECT_EQ(table[80], 1000.0f);
-  EXPECT_EQ(table[112], 4000.0f);
-  EXPECT_NEAR(table[127], 7660.826f, 0.001f);
-  EXPECT_EQ(table[128], 8000.0f);
-  EXPECT_EQ(table[129], 8000.0f);
-  for (int i = 0; i < 128; ++i) EXPECT_LT(table[i], table[i + 1]) << i;
 }
 
 TEST(Resume, SetsTheRateDependentValues) {
@@ -36,7 +24,7 @@ TEST(Resume, SetsTheRateDependentValues) {
     SorvoFilter effect(silentHost, nullptr);
     effect.setSampleRate(c.rate);
     effect.resume();
-    const EngineSettings& s = effect.engineState().settings;
+    const EngineSettings& s = effect.engineState().settings();
     EXPECT_EQ(s.currentSampleRate, c.rate);
     EXPECT_EQ(s.traceInterval, c.traceInterval) << c.rate;
     EXPECT_EQ(s.holdOffLength, c.holdOffLength) << c.rate;
@@ -44,7 +32,7 @@ TEST(Resume, SetsTheRateDependentValues) {
     EXPECT_EQ(s.slewStep, 88.2f / c.rate);
     EXPECT_EQ(s.lfoRateScale, 88.2f / c.rate);
     EXPECT_EQ(s.piOverSampleRate, 3.1415927f / c.rate);
-    EXPECT_FALSE(effect.engineState().clock.tempoSyncValid);
+    EXPECT_FALSE(EngineProbe::clock(effect.engineState()).tempoSyncValid);
   }
 }
 
@@ -53,45 +41,24 @@ TEST(Resume, KeepsTheLastValidRateForUnusableRates) {
   for (float bad : {0.0f, -48000.0f, NAN, INFINITY}) {
     effect.setSampleRate(bad);
     effect.resume();
-    EXPECT_EQ(effect.engineState().settings.currentSampleRate, 44100.0f) << bad;
+    EXPECT_EQ(effect.engineState().settings().currentSampleRate, 44100.0f) << bad;
   }
   effect.setSampleRate(48000.0f);
   effect.resume();
   effect.setSampleRate(NAN);
   effect.resume();
-  EXPECT_EQ(effect.engineState().settings.currentSampleRate, 48000.0f);
-  EXPECT_EQ(effect.engineState().settings.traceInterval, 480);
+  EXPECT_EQ(effect.engineState().settings().currentSampleRate, 48000.0f);
+  EXPECT_EQ(effect.engineState().settings().traceInterval, 480);
 }
 
 TEST(Construction, ParametersSeeTheConstructionRate) {
   SorvoFilter effect(silentHost, nullptr);
-  const EngineSettings& s = effect.engineState().settings;
+  const EngineSettings& s = effect.engineState().settings();
   // Program 8 at 44100 Hz: hold 0.08 s and decay 0.83 s.
   EXPECT_EQ(s.holdEnd, 3528);
   EXPECT_EQ(s.decayEnd, 36603);
   EXPECT_EQ(s.lfoRateScale, 0.001f);
   EXPECT_EQ(effect.getProgram(), 8);
-}
-
-TEST(Smoothing, FullRangeChangeTakes501SamplesAt44100) {
-  SorvoFilter effect(silentHost, nullptr);
-  effect.setSampleRate(44100.0f);
-  effect.resume();
-  effect.setParameter(11, 1.0f);  // dry/wet
-  float silence[1] = {0.0f};
-  float out[2][1];
-  float* in[2] = {silence, silence};
-  float* outputs[2] = {out[0], out[1]};
-  effect.processReplacing(in, outputs, 1);
-  ASSERT_EQ(effect.engineState().smoothed.dryWetCur, 1.0f);
-  effect.setParameter(11, 0.0f);
-  for (int n = 1; n <= 501; ++n) {
-    effect.processReplacing(in, outputs, 1);
-    if (n < 501) {
-      ASSERT_GT(effect.engineState().smoothed.dryWetCur, 0.0f) << n;
-    }
-  }
-  EXPECT_EQ(effect.engineState().smoothed.dryWetCur, 0.0f);
 }
 
 }  // namespace

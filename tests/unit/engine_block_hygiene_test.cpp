@@ -84,7 +84,7 @@ TEST_P(LfoRecovery, LfoRunsAgainOnceTheSettingIsBack) {
   for (int b = 0; b < 20; ++b) rig.processBlock(left, right);
   rig.set(c.index, fProgramValues[kDelayedLfo][c.index]);
   for (int b = 0; b < 2; ++b) rig.processBlock(left, right);
-  const Lfo& lfo = rig.engine.lfo;
+  const Lfo& lfo = rig.lfo();
   for (float state : {lfo.lfoSin, lfo.lfoCos, lfo.lfoOut, lfo.lfoOutFrom, lfo.lfoFadeSmooth, lfo.lfoMod})
     EXPECT_TRUE(std::isfinite(state)) << "parameter " << c.index << " at " << c.value;
   EXPECT_LE(std::fabs(lfo.lfoSin), 2.0f);
@@ -112,7 +112,7 @@ TEST(BlockHygiene, EnvModLevelFallsBackSoonAfterAnOutOfRangeEnvMod) {
     for (int b = 0; b < 30; ++b) rig.processBlock(left, right);
     rig.set(kEnvMod, 0.5f);  // depth 0: the level falls toward 0
     for (int b = 0; b < 50; ++b) rig.processBlock(left, right);
-    EXPECT_LT(std::fabs(rig.engine.detector.envModLevel), 0.1f) << envMod;
+    EXPECT_LT(std::fabs(rig.detector().envModLevel), 0.1f) << envMod;
   }
 }
 
@@ -139,8 +139,8 @@ TEST(BlockHygiene, SweepPositionComesBackAfterAnOutOfRangeEndFreq) {
     std::vector<float> r = l;
     rig.processBlock(l, r);
   }
-  EXPECT_LE(rig.engine.envelope.sweepPos.load(), 1.0f);
-  EXPECT_GE(rig.engine.envelope.sweepPos.load(), 0.0f);
+  EXPECT_LE(rig.envelope().sweepPos.load(), 1.0f);
+  EXPECT_GE(rig.envelope().sweepPos.load(), 0.0f);
 }
 
 }  // namespace

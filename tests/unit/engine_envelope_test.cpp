@@ -1,5 +1,5 @@
-// Trigger decision and sweep envelope, driven through the modulation step with
-// settings applied by the parameter model.
+// Trigger decision and sweep envelope, driven through the block loop one
+// sample at a time with settings applied by the parameter model.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,11 +22,11 @@ constexpr float kLfoSyncTriggerValue = 0.5f;
 // A rig whose sweeps are fired by MIDI notes, at the sample the test chooses.
 struct NoteTriggeredRig : EngineRig {
   NoteTriggeredRig() { set(kMidiTrig, 1.0f); }
-  void noteThenModulate(float mono = 0.0f) {
-    engine.midi.handleMessage(0x90, 60, 100);
-    modulate(mono);
+  void noteThenStep(float mono = kSteadyInput) {
+    engine.handleMidi(0x90, 60, 100);
+    step(mono);
   }
-  bool triggeredThisSample() const { return engine.envelope.sweepCount == 0; }
+  bool triggeredThisSample() { return envelope().sweepCount == 0; }
 };
 
 TEST(SweepEnvelope, WorkedExampleStageTimes) {
@@ -38,19 +38,19 @@ TEST(SweepEnvelope, WorkedExampleStageTimes) {
   rig.set(kAttack, 0.1f);
   rig.set(kHold, 0.1f);
   rig.set(kDecay, 0.5f);
-  const EngineSettings& s = rig.engine.settings;
+  const EngineSettings& s = rig.settings();
   ASSERT_EQ(s.attackLength.load(), 1102.5f);
   ASSERT_EQ(s.holdEnd.load(), 4410);
   ASSERT_EQ(s.decayEnd.load(), 22050);
   ASSERT_EQ(s.decayStep.load(), 1.0f / 17641.0f);
 
-  const SweepEnvelope& env = rig.engine.envelope;
+  const SweepEnvelope& env = rig.envelope();
   std::vector<float> position;
   std::vector<float> gate;
-  rig.noteThenModulate();
+  rig.noteThenStep();
   ASSERT_TRUE(rig.triggeredThisSample());
   for (int count = 0; count <= 22060; ++count) {
-    if (count > 0) rig.modulate(0.0f);
+    if (count > 0) rig.step();
     ASSERT_EQ(env.sweepCount, count);
     position.push_back(env.sweepPos);
     gate.push_back(env.holdGate);
@@ -78,11 +78,11 @@ TEST(SweepEnvelope, ZeroHoldReachesStartInTriggerSampleAndDecaysNext) {
   rig.set(kAttack, 0.0f);
   rig.set(kHold, 0.0f);
   rig.set(kDecay, 0.5f);
-  const SweepEnvelope& env = rig.engine.envelope;
-  rig.noteThenModulate();
+  const SweepEnvelope& env = rig.envelope();
+  rig.noteThenStep();
   EXPECT_EQ(env.sweepPos.load(), 0.3f);
   EXPECT_EQ(env.holdGate, 1.0f);
-  rig.modulate(0.0f);
+  rig.step();
   EXPECT_EQ(env.holdGate, 0.0f);
   EXPECT_GT(env.sweepPos.load(), 0.3f);
 }
@@ -94,17 +94,17 @@ TEST(SweepEnvelope, TriggerDuringDecayGlidesFromPresentPosition) {
   rig.set(kAttack, 0.1f);
   rig.set(kHold, 0.1f);
   rig.set(kDecay, 0.5f);
-  const SweepEnvelope& env = rig.engine.envelope;
-  rig.noteThenModulate();
-  for (int i = 0; i < 10000; ++i) rig.modulate(0.0f);
+  const SweepEnvelope& env = rig.envelope();
+  rig.noteThenStep();
+  for (int i = 0; i < 10000; ++i) rig.step();
   const float midDecay = env.sweepPos;
   ASSERT_GT(midDecay, 0.3f);
   ASSERT_LT(midDecay, 0.9f);
 
-  rig.noteThenModulate();
+  rig.noteThenStep();
   EXPECT_LT(env.sweepPos.load(), midDecay);
   EXPECT_GT(env.sweepPos.load(), 0.1f + 0.99f * (midDecay - 0.1f));
-  for (int i = 0; i < 1103; ++i) rig.modulate(0.0f);
+  for (int i = 0; i < 1103; ++i) rig.step();
   EXPECT_EQ(env.sweepPos.load(), 0.1f);
 }
 
@@ -131,8 +131,8 @@ TEST(TriggerDecision, StepInputs) {
     rig.set(kThreshold, c.threshold);
     std::vector<int> triggers;
     for (int i = 0; i < 2000 * static_cast<int>(c.levels.size()); ++i) {
-      rig.modulate(c.levels[i / 2000]);
-      if (rig.engine.envelope.sweepCount == 0) triggers.push_back(i);
+      rig.step(c.levels[i / 2000]);
+      if (rig.envelope().sweepCount == 0) triggers.push_back(i);
     }
     EXPECT_EQ(triggers, c.triggers) << c.name;
   }
@@ -145,7 +145,7 @@ TEST(TransientDetector, MetersHearOfARiseWhenItStops) {
     // A level, a slightly lower one that a window end takes over, one loud
     // sample and a quieter tail.
     const float x = i < 1000 ? 0.1f : i < 2000 ? 0.09f : i == 2000 ? 0.5f : 0.2f;
-    rig.modulate(x);
+    rig.step(x);
   }
   const auto rises = rig.host.messagesOf(kMeterSelectivity);
   ASSERT_EQ(rises.size(), 2u);
@@ -163,7 +163,7 @@ TEST(TransientDetector, MetersHearOfARiseWhenItStops) {
   // The detection restarted the follower from zero.
   EXPECT_EQ(levels[2].sample, 2001);
   EXPECT_EQ(levels[2].value, 0.0f);
-  EXPECT_EQ(rig.engine.envelope.sweepCount, 199);
+  EXPECT_EQ(rig.envelope().sweepCount, 199);
 }
 
 TEST(TriggerDecision, SteadySineIsDetectedOnce) {
@@ -173,8 +173,8 @@ TEST(TriggerDecision, SteadySineIsDetectedOnce) {
     rig.set(kThreshold, 0.0f);
     int triggers = 0;
     for (int i = 0; i < 88200; ++i) {
-      rig.modulate(0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 437.0 * i / 44100.0)));
-      if (rig.engine.envelope.sweepCount == 0) ++triggers;
+      rig.step(0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 437.0 * i / 44100.0)));
+      if (rig.envelope().sweepCount == 0) ++triggers;
     }
     EXPECT_EQ(triggers, 1) << selectivity;
   }
@@ -202,12 +202,12 @@ TEST(SweepEnvelope, FlipSequences) {
     rig.set(kEndFreq, 0.7f);
     rig.set(kStartFlip, c.startFlip);
     rig.set(kEndFlip, c.endFlip);
-    const SweepEnvelope& env = rig.engine.envelope;
+    const SweepEnvelope& env = rig.envelope();
     for (int sweep = 0; sweep < 4; ++sweep) {
-      rig.noteThenModulate();
+      rig.noteThenStep();
       EXPECT_EQ(env.sweepStart, c.sweeps[sweep][0]) << c.name << " sweep " << sweep;
       EXPECT_EQ(env.sweepEnd.load(), c.sweeps[sweep][1]) << c.name << " sweep " << sweep;
-      for (int i = 0; i < 100; ++i) rig.modulate(0.0f);
+      for (int i = 0; i < 100; ++i) rig.step();
     }
   }
 }
@@ -220,19 +220,19 @@ TEST(SampleAndHold, LfoValueSpreadsTheStartInsideTheRange) {
   rig.set(kEndFreq, 0.9f);
   rig.set(kStartFlip, kSampleHoldValue);
   rig.set(kEndFlip, kFlipNoneValue);
-  ASSERT_TRUE(rig.engine.settings.sampleHoldFromLfo.load());
+  ASSERT_TRUE(rig.settings().sampleHoldFromLfo.load());
   float lowest = 1.0f;
   float highest = 0.0f;
   for (int sweep = 0; sweep < 40; ++sweep) {
-    const float rnd = rig.engine.lfo.lfoSin;
-    rig.noteThenModulate();
+    const float rnd = rig.lfo().lfoSin;
+    rig.noteThenStep();
     // The whole spread 0.1 +- 0.2 is moved up by 0.1 to start at 0.
-    const float start = rig.engine.envelope.sweepStart;
+    const float start = rig.envelope().sweepStart;
     EXPECT_NEAR(start, 0.2f + 0.2f * rnd, 1e-6f) << sweep;
-    EXPECT_EQ(rig.engine.envelope.sweepEnd.load(), 0.9f);
+    EXPECT_EQ(rig.envelope().sweepEnd.load(), 0.9f);
     lowest = std::min(lowest, start);
     highest = std::max(highest, start);
-    for (int i = 0; i < 997; ++i) rig.modulate(0.0f);
+    for (int i = 0; i < 997; ++i) rig.step();
   }
   EXPECT_GE(lowest, 0.0f);
   EXPECT_LE(highest, 0.4f);
@@ -257,9 +257,9 @@ TEST(SampleAndHold, InputValueWhenTheLfoRestartsOnTriggers) {
     rig.set(kLfoAmount, 0.2f);  // depth 0.1
     rig.set(kEndFreq, 0.5f);
     rig.set(kEndFlip, kSampleHoldValue);
-    ASSERT_FALSE(rig.engine.settings.sampleHoldFromLfo.load());
-    rig.noteThenModulate(c.mono);
-    EXPECT_NEAR(rig.engine.envelope.sweepEnd.load(), c.end, 1e-6f) << c.mono;
+    ASSERT_FALSE(rig.settings().sampleHoldFromLfo.load());
+    rig.noteThenStep(c.mono);
+    EXPECT_NEAR(rig.envelope().sweepEnd.load(), c.end, 1e-6f) << c.mono;
   }
 }
 
@@ -278,15 +278,15 @@ TEST(SweepEnvelope, DecayLimitWithZeroIncrementFollowsAttackRule) {
     rig.set(kAttack, 0.0f);
     rig.set(kHold, 0.1f);
     rig.set(kDecay, 0.5f);
-    const SweepEnvelope& env = rig.engine.envelope;
-    rig.noteThenModulate();
-    for (int i = 0; i < 5000; ++i) rig.modulate(0.0f);
+    const SweepEnvelope& env = rig.envelope();
+    rig.noteThenStep();
+    for (int i = 0; i < 5000; ++i) rig.step();
     ASSERT_EQ(env.decayIncrement, 0.0f);
     ASSERT_EQ(env.sweepPos.load(), 0.5f);
     rig.set(kEndFreq, c.newEnd);
-    rig.modulate(0.0f);
+    rig.step();
     EXPECT_EQ(env.sweepPos.load(), c.afterChange) << c.newEnd;
-    while (env.sweepCount < 22050) rig.modulate(0.0f);
+    while (env.sweepCount < 22050) rig.step();
     EXPECT_EQ(env.sweepPos.load(), c.newEnd);
   }
 }
@@ -312,15 +312,15 @@ TEST(SweepEnvelope, FinishedPositionFollowsEndFreqOnlyWithStartIsEndAndFixedEnd)
     rig.set(kHold, 0.0f);
     rig.set(kDecay, 0.01f);
     rig.set(kStartIsEnd, c.startIsEnd);
-    rig.engine.lfo.lfoSin = 0.5f;  // the sample-and-hold value
-    rig.noteThenModulate();
-    const float randomEnd = rig.engine.envelope.sweepEnd;
+    rig.lfo().lfoSin = 0.5f;  // the sample-and-hold value
+    rig.noteThenStep();
+    const float randomEnd = rig.envelope().sweepEnd;
     ASSERT_NEAR(randomEnd, 0.65f, 1e-6f);
-    for (int i = 0; i < 500; ++i) rig.modulate(0.0f);
-    ASSERT_EQ(rig.engine.envelope.sweepPos.load(), randomEnd);
+    for (int i = 0; i < 500; ++i) rig.step();
+    ASSERT_EQ(rig.envelope().sweepPos.load(), randomEnd);
     rig.set(kEndFlip, c.endFlipAfter);
-    rig.modulate(0.0f);
-    EXPECT_EQ(rig.engine.envelope.sweepPos.load(), c.followsEndFreq ? 0.5f : randomEnd)
+    rig.step();
+    EXPECT_EQ(rig.envelope().sweepPos.load(), c.followsEndFreq ? 0.5f : randomEnd)
         << c.startIsEnd << " " << c.endFlipAfter;
   }
 }
@@ -332,14 +332,16 @@ TEST(ModulationStep, OverflowingMonoLeavesNoLastingDamage) {
     EngineRig rig;
     rig.set(kEnvMod, envMod);
     rig.set(kThreshold, 0.0f);
-    for (int i = 0; i < 100; ++i) rig.modulate(i % 2 ? INFINITY : -INFINITY);
-    for (int i = 0; i < 44100; ++i) rig.modulate(0.01f);
-    const SorvoEngine& e = rig.engine;
-    EXPECT_TRUE(std::isfinite(e.detector.envModLevel)) << envMod;
-    EXPECT_TRUE(std::isfinite(e.detector.follower)) << envMod;
-    EXPECT_FLOAT_EQ(e.detector.peak, 0.01f) << envMod;
-    EXPECT_GE(e.envelope.filterPos, 0.0f);
-    EXPECT_LE(e.envelope.filterPos, 1.0f);
+    for (int i = 0; i < 100; ++i) {
+      const float channel = i % 2 ? FLT_MAX : -FLT_MAX;
+      rig.processFrame(channel, channel);
+    }
+    for (int i = 0; i < 44100; ++i) rig.step(0.01f);
+    EXPECT_TRUE(std::isfinite(rig.detector().envModLevel)) << envMod;
+    EXPECT_TRUE(std::isfinite(rig.detector().follower)) << envMod;
+    EXPECT_FLOAT_EQ(rig.detector().peak, 0.01f) << envMod;
+    EXPECT_GE(rig.envelope().filterPos, 0.0f);
+    EXPECT_LE(rig.envelope().filterPos, 1.0f);
   }
 }
 

@@ -82,7 +82,7 @@ class EngineDriver {
 
   void setParameter(int32_t index, float value) { rig.set(index, value); }
   void midi(uint8_t status, uint8_t data1, uint8_t data2) {
-    rig.engine.midi.handleMessage(status, data1, data2);
+    rig.engine.handleMidi(status, data1, data2);
   }
   void setTime(double ppq, double tempo, double barStart, int32_t numerator) {
     rig.host.answer = hostTime(ppq, tempo, barStart, numerator);

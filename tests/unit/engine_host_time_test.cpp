@@ -108,17 +108,28 @@ TEST(HostTimeFetch, OrdinaryPositionsMatchRepeatedSteps) {
   }
 }
 
+// Through the block loop: a fetch at the first block's start, 1000 countdown
+// steps, and the next fetches at the starts of empty blocks.
 TEST(HostTimeFetch, StandingTransportKeepsTheCountdownPhase) {
-  Fetched f;
-  fetchOnce(f, hostTime(0.5, 120.0), 1.0);
-  for (int i = 0; i < 1000; ++i) f.clock.countdownStep(f.settings);
-  f.clock.fetch(f.settings, f.host);
-  EXPECT_EQ(f.clock.barCountdown, 77175.0 - 1000.0);
-  EXPECT_EQ(f.clock.gridCountdown, 11025.0 - 1000.0);
+  EngineRig rig;
+  rig.set(kTrigSync, kQuarterNoteValue);
+  rig.host.answer = hostTime(0.5, 120.0);
+  std::vector<float> left(1000, kSteadyInput);
+  std::vector<float> right(1000, kSteadyInput);
+  rig.processBlock(left, right);
+  std::vector<float> none;
+  rig.engine.checkTempo();
+  rig.processBlock(none, none);
+  ASSERT_EQ(rig.host.fetches, 2);
+  EXPECT_EQ(rig.clock().barCountdown, 77175.0 - 1000.0);
+  EXPECT_EQ(rig.clock().gridCountdown, 11025.0 - 1000.0);
   // Moving on realigns.
-  fetchOnce(f, hostTime(1.25, 120.0), 1.0);
-  EXPECT_EQ(f.clock.barCountdown, 60637.5);
-  EXPECT_EQ(f.clock.gridCountdown, 16537.5);
+  rig.host.answer = hostTime(1.25, 120.0);
+  rig.engine.checkTempo();
+  rig.processBlock(none, none);
+  ASSERT_EQ(rig.host.fetches, 3);
+  EXPECT_EQ(rig.clock().barCountdown, 60637.5);
+  EXPECT_EQ(rig.clock().gridCountdown, 16537.5);
 }
 
 TEST(HostTimeFetch, TempoSyncedLfoRate) {
@@ -223,7 +234,7 @@ TEST(HostTimeEngine, NoTimeInformation) {
   EngineRig rig;
   rig.set(kTrigSync, kQuarterNoteValue);
   rig.set(kLfoSync, 1.0f);  // bar restarts
-  const int32_t sweepCountBefore = rig.engine.envelope.sweepCount;
+  const int32_t sweepCountBefore = rig.envelope().sweepCount;
   std::vector<float> left(512);
   std::vector<float> right(512);
   int64_t lastFetch = 0;
@@ -239,8 +250,8 @@ TEST(HostTimeEngine, NoTimeInformation) {
       longestGap = std::max(longestGap, start - lastFetch);
       lastFetch = start;
     }
-    ASSERT_FALSE(rig.engine.clock.gridTick);
-    ASSERT_FALSE(rig.engine.clock.barTick);
+    ASSERT_FALSE(rig.clock().gridTick);
+    ASSERT_FALSE(rig.clock().barTick);
   }
   // Asked again about every 0.1 s: the countdown plus the rest of a block.
   EXPECT_LE(longestGap, 4410 + 512);
@@ -248,7 +259,7 @@ TEST(HostTimeEngine, NoTimeInformation) {
   for (const RecordedMessage& m : rig.host.messagesOf(kTempoDisplay)) EXPECT_EQ(m.value, 0.0f);
   EXPECT_EQ(static_cast<int>(rig.host.messagesOf(kTempoDisplay).size()), fetches);
   // No grid triggers: the sweep just kept counting.
-  EXPECT_EQ(rig.engine.envelope.sweepCount, sweepCountBefore + 172 * 512);
+  EXPECT_EQ(rig.envelope().sweepCount, sweepCountBefore + 172 * 512);
 }
 
 TEST(HostTimeEngine, GridTriggersFollowTheCountdown) {
@@ -272,7 +283,7 @@ TEST(HostTimeEngine, GridTriggersFollowTheCountdown) {
     std::vector<int64_t> triggers;
     for (int64_t i = 0; i < 60000; ++i) {
       rig.processFrame(0.0f, 0.0f);
-      if (rig.engine.envelope.sweepCount == 0) triggers.push_back(i);
+      if (rig.envelope().sweepCount == 0) triggers.push_back(i);
     }
     EXPECT_EQ(triggers, c.triggers) << c.trigSync;
   }
@@ -301,12 +312,12 @@ TEST(HostTimeEngine, BadRecordsDoNotPoisonTheAudio) {
         ASSERT_TRUE(std::isfinite(left[i]) && std::isfinite(right[i])) << c.name << " " << block;
       }
     }
-    const Lfo& lfo = rig.engine.lfo;
+    const Lfo& lfo = rig.lfo();
     // The coupled oscillator runs on an ellipse that widens with the step.
     EXPECT_LE(std::fabs(lfo.lfoSin), 2.0f) << c.name;
     EXPECT_LE(std::fabs(lfo.lfoCos), 2.0f) << c.name;
-    EXPECT_TRUE(std::isfinite(rig.engine.clock.barCountdown)) << c.name;
-    EXPECT_TRUE(std::isfinite(rig.engine.clock.gridCountdown)) << c.name;
+    EXPECT_TRUE(std::isfinite(rig.clock().barCountdown)) << c.name;
+    EXPECT_TRUE(std::isfinite(rig.clock().gridCountdown)) << c.name;
   }
 }
 

@@ -18,10 +18,10 @@ constexpr float kLfoSyncBarValue = 1.0f;
 TEST(Lfo, FirstSampleCrossingTriggersFromLfo) {
   EngineRig rig;
   rig.set(kTrigSync, kTrigFromLfoValue);
-  rig.modulate(0.0f);
-  EXPECT_EQ(rig.engine.envelope.sweepCount, 0);
-  rig.modulate(0.0f);
-  EXPECT_EQ(rig.engine.envelope.sweepCount, 1);
+  rig.step();
+  EXPECT_EQ(rig.envelope().sweepCount, 0);
+  rig.step();
+  EXPECT_EQ(rig.envelope().sweepCount, 1);
 }
 
 struct SyncedRun {
@@ -39,12 +39,12 @@ SyncedRun runTriggerSynced(float syncFlip, int samples) {
   rig.set(kLfoSync, kLfoSyncTriggerValue);
   rig.set(kLfoFreq, 0.5f);
   rig.set(kLfoSyncFlip, syncFlip);
-  const Lfo& lfo = rig.engine.lfo;
+  const Lfo& lfo = rig.lfo();
   SyncedRun run;
   float previousOut = 0.0f;
   for (int i = 0; i < samples; ++i) {
-    rig.modulate(0.0f);
-    if (rig.engine.envelope.sweepCount == 0) run.triggers.push_back(i);
+    rig.step();
+    if (rig.envelope().sweepCount == 0) run.triggers.push_back(i);
     if (i > 0) {
       run.lowestSin = std::min(run.lowestSin, lfo.lfoSin);
       run.highestSin = std::max(run.highestSin, lfo.lfoSin);
@@ -104,7 +104,7 @@ TEST(Lfo, RestartBlendsOnlyFromLargeOutputs) {
     lfo.lfoCos = 0.2f;
     lfo.lfoFade = 0.6f;
     lfo.lfoSyncFlipWasOn = true;
-    lfo.restart(c.syncFlip);
+    lfo.restart(lfo, c.syncFlip);
     EXPECT_EQ(lfo.lfoBlend, c.blendAfter) << c.out;
     EXPECT_EQ(lfo.lfoOutFrom, c.out);
     EXPECT_EQ(lfo.lfoSin, 0.0f);
@@ -121,18 +121,18 @@ TEST(Lfo, SampleAndHoldSilencesTheLfoForGood) {
   rig.set(kLfoAmount, 0.8f);
   rig.set(kLfoFreq, 1.0f);
   rig.set(kAttack, 0.5f);  // smooths the fade
-  const Lfo& lfo = rig.engine.lfo;
+  const Lfo& lfo = rig.lfo();
   float largest = 0.0f;
   for (int i = 0; i < 20000; ++i) {
-    rig.modulate(0.0f);
+    rig.step();
     largest = std::max(largest, std::fabs(lfo.lfoMod));
   }
   ASSERT_GT(largest, 0.3f);
   rig.set(kEndFlip, 0.0f);
-  for (int i = 0; i < 2000; ++i) rig.modulate(0.0f);
+  for (int i = 0; i < 2000; ++i) rig.step();
   EXPECT_EQ(lfo.lfoMod, 0.0f);
   for (int i = 0; i < 20000; ++i) {
-    rig.modulate(0.0f);
+    rig.step();
     ASSERT_EQ(lfo.lfoMod, 0.0f) << i;
   }
 }
@@ -141,12 +141,12 @@ TEST(Lfo, EveryTriggerRestartsTheFadeIn) {
   EngineRig rig;
   rig.set(kMidiTrig, 1.0f);
   rig.set(kLfoDelay, 0.1f);
-  const float fadeStep = rig.engine.settings.lfoFadeStep;
-  for (int i = 0; i < 10000; ++i) rig.modulate(0.0f);
-  ASSERT_EQ(rig.engine.lfo.lfoFade, 1.0f);
-  rig.engine.midi.handleMessage(0x90, 60, 100);
-  rig.modulate(0.0f);
-  EXPECT_EQ(rig.engine.lfo.lfoFade, fadeStep);
+  const float fadeStep = rig.settings().lfoFadeStep;
+  for (int i = 0; i < 10000; ++i) rig.step();
+  ASSERT_EQ(rig.lfo().lfoFade, 1.0f);
+  rig.engine.handleMidi(0x90, 60, 100);
+  rig.step();
+  EXPECT_EQ(rig.lfo().lfoFade, fadeStep);
 }
 
 TEST(Lfo, BarSyncRestartsOnlyWithHostTime) {
@@ -157,20 +157,20 @@ TEST(Lfo, BarSyncRestartsOnlyWithHostTime) {
     rig.set(kTrigSync, kTrigFromLfoValue);
     rig.set(kLfoFreq, 0.7f);
     if (withTime) rig.host.answer = hostTime(0.0, 120.0);
-    Lfo freeRunning = rig.engine.lfo;
-    const float increment = rig.engine.settings.lfoIncrement;
+    Lfo freeRunning = rig.lfo();
+    const float increment = rig.settings().lfoIncrement;
     for (int i = 0; i <= barSample; ++i) {
       rig.processFrame(0.0f, 0.0f);
       freeRunning.advance(increment);
     }
-    const Lfo& lfo = rig.engine.lfo;
+    const Lfo& lfo = rig.lfo();
     if (withTime) {
       // Restarted after this sample's advance.
       EXPECT_EQ(lfo.lfoSin, 0.0f);
       EXPECT_EQ(std::fabs(lfo.lfoCos), 1.0f);
       // The restart counts as a crossing: a From LFO trigger at the next sample.
       rig.processFrame(0.0f, 0.0f);
-      EXPECT_EQ(rig.engine.envelope.sweepCount, 0);
+      EXPECT_EQ(rig.envelope().sweepCount, 0);
     } else {
       EXPECT_EQ(lfo.lfoSin, freeRunning.lfoSin);
       EXPECT_EQ(lfo.lfoCos, freeRunning.lfoCos);

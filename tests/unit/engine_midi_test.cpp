@@ -79,9 +79,9 @@ TEST(MidiInput, MessageTable) {
   };
   for (const MidiCase& c : cases) {
     MidiInput midi;
-    midi.midiTrigOn = c.switches.trig;
-    midi.midiTrackOn = c.switches.track;
-    midi.midiVelocOn = c.switches.veloc;
+    midi.setTrig(c.switches.trig);
+    midi.setTrack(c.switches.track);
+    midi.setVeloc(c.switches.veloc);
     for (const Message& m : c.messages) midi.handleMessage(m.status, m.data1, m.data2);
     EXPECT_FLOAT_EQ(midi.midiNoteOffset.load(), c.expected.note) << c.name;
     EXPECT_FLOAT_EQ(midi.midiBendOffset.load(), c.expected.bend) << c.name;

@@ -1,15 +1,17 @@
 // A signal engine on its own: a stand-in for the effect that records the editor
-// messages and answers the time request, the start-up program applied through
-// the parameter model, and helpers that drive the engine sample by sample.
+// messages and answers the time request, a program row applied through the
+// parameter model, and helpers that drive the block loop sample by sample.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/sorvo_engine.h"
 #include "params/factory_programs.h"
 #include "params/parameter_application.h"
+#include "tests/unit/engine_probe.h"
 
 struct RecordedMessage {
   int64_t sample;
@@ -56,23 +58,26 @@ inline HostTime hostTime(double ppqPos, double tempo, double barStartPos = 0.0,
   return time;
 }
 
+// A steady quiet input for the steps where the input does not matter. It never
+// triggers (a level that does not rise), and unlike digital silence it keeps
+// the trace running: a whole detector window of silence makes the next trace
+// point end the running sweep.
+inline constexpr float kSteadyInput = 0.001f;
+
 class EngineRig : private LinkedParameterListener {
  public:
   // The engine as the effect's constructor and resume leave it: the given
-  // program row applied in index order, the frequency table, the sample rate.
+  // program row applied in index order, then the sample rate.
   explicit EngineRig(float sampleRate = 44100.0f, int32_t programRow = kUserProgramRow) {
     for (int32_t i = 0; i < kNumParams; ++i) set(i, fProgramValues[programRow][i]);
-    buildFreqTable(engine.freqTable);
     engine.setSampleRate(sampleRate);
   }
 
   void set(int32_t index, float value) { applyParameter(engine, index, value, *this); }
 
-  // The modulation step alone, as the block frame calls it.
-  void modulate(float mono) {
-    engine.processSample(mono, 0);
-    ++host.currentSample;
-  }
+  // One sample through the block loop with mono on both channels, so that the
+  // modulation sees mono itself.
+  void step(float mono = kSteadyInput) { processFrame(mono, mono); }
 
   // One block through the whole frame; the buffers are replaced by the output.
   void processBlock(std::vector<float>& left, std::vector<float>& right) {
@@ -91,6 +96,15 @@ class EngineRig : private LinkedParameterListener {
     ++host.currentSample;
     return {l, r};
   }
+
+  // The engine's state (tests/unit/engine_probe.h).
+  auto& detector() { return EngineProbe::detector(engine); }
+  auto& envelope() { return EngineProbe::envelope(engine); }
+  auto& lfo() { return EngineProbe::lfo(engine); }
+  auto& clock() { return EngineProbe::clock(engine); }
+  auto& trace() { return EngineProbe::trace(engine); }
+  auto& smoothed() { return EngineProbe::smoothed(engine); }
+  const EngineSettings& settings() const { return engine.settings(); }
 
   RecordingEngineHost host;
   SorvoEngine engine{host};

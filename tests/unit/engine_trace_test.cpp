@@ -26,7 +26,7 @@ TEST(TraceFeed, PointEvery441SamplesAndMarkedPointAtTrigger) {
   EngineRig rig;
   rig.set(kMidiTrig, 1.0f);
   for (int64_t i = 0; i < 2400; ++i) {
-    if (i == 1000) rig.engine.midi.handleMessage(0x90, 60, 100);
+    if (i == 1000) rig.engine.handleMidi(0x90, 60, 100);
     const float x = quietSine(i);
     rig.processFrame(x, x);
   }
@@ -54,13 +54,13 @@ TEST(TraceFeed, SilenceSendsOneNoticeAndPausesTheTrace) {
   int64_t noticeSweepCount = -1;
   for (int64_t i = 0; i < 10000; ++i) {
     // A trigger while the trace pauses is marked at the first point after it.
-    if (i == 6000) rig.engine.midi.handleMessage(0x90, 60, 100);
+    if (i == 6000) rig.engine.handleMidi(0x90, 60, 100);
     const bool silent = i >= silenceStart && i < soundAgain;
     const float x = silent ? 0.0f : quietSine(i);
     const std::size_t before = rig.host.messagesOf(kClearDisplay).size();
     rig.processFrame(x, x);
     if (rig.host.messagesOf(kClearDisplay).size() != before)
-      noticeSweepCount = rig.engine.envelope.sweepCount;
+      noticeSweepCount = rig.envelope().sweepCount;
   }
 
   const auto notices = rig.host.messagesOf(kClearDisplay);
@@ -109,7 +109,7 @@ TEST(TraceFeed, ClipLampReportsEachIntervalOnce) {
     if (m.value == 1.0f) ++lit;
   }
   EXPECT_GE(lit, 3);
-  EXPECT_EQ(rig.engine.trace.clipFlag, 0.0f);
+  EXPECT_EQ(rig.trace().clipFlag, 0.0f);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST_F(ParamsTest, StartIsEndJumpsToTheEndAndReportsTheStart) {
   set(kStartIsEnd, 1.0f);
   EXPECT_TRUE(settings.startIsEnd);
   EXPECT_EQ(settings.startFreq, 0.8f);
-  EXPECT_EQ(engine.envelope.sweepPos, 0.8f);
+  EXPECT_EQ(envelope().sweepPos, 0.8f);
   EXPECT_EQ(listener.changes, (LinkedChanges{{kStartFreq, 0.8f}}));
 }
 
@@ -34,7 +34,7 @@ TEST_F(ParamsTest, StartIsEndAtHalfIsOffAndChangesNothing) {
   set(kStartIsEnd, 0.5f);
   EXPECT_FALSE(settings.startIsEnd);
   EXPECT_EQ(settings.startFreq, 0.1f);
-  EXPECT_EQ(engine.envelope.sweepPos, 0.5f);
+  EXPECT_EQ(envelope().sweepPos, 0.5f);
   EXPECT_TRUE(listener.changes.empty());
 }
 
@@ -44,19 +44,19 @@ TEST_F(ParamsTest, FrequenciesMoveTogetherWhileStartIsEnd) {
 
   set(kStartFreq, 0.3f);
   EXPECT_EQ(settings.endFreq, 0.3f);
-  EXPECT_EQ(engine.envelope.sweepEnd, 0.9f) << "a start change does not retarget the sweep";
+  EXPECT_EQ(envelope().sweepEnd, 0.9f) << "a start change does not retarget the sweep";
   EXPECT_EQ(listener.changes, (LinkedChanges{{kEndFreq, 0.3f}}));
 
   listener.changes.clear();
   set(kEndFreq, 0.6f);
   EXPECT_EQ(settings.startFreq, 0.6f);
-  EXPECT_EQ(engine.envelope.sweepEnd, 0.6f);
+  EXPECT_EQ(envelope().sweepEnd, 0.6f);
   EXPECT_EQ(listener.changes, (LinkedChanges{{kStartFreq, 0.6f}}));
 }
 
 TEST_F(ParamsTest, EndFreqAlwaysRetargetsTheRunningSweep) {
   set(kEndFreq, 0.4f);
-  EXPECT_EQ(engine.envelope.sweepEnd, 0.4f);
+  EXPECT_EQ(envelope().sweepEnd, 0.4f);
   EXPECT_EQ(settings.startFreq, 0.1f);
 }
 
@@ -296,14 +296,14 @@ TEST_F(ParamsTest, TrigSyncSelectsSourceAndGrid) {
       {1.0f, kTrigFromLfo, 1.0, false, false, true},
   };
   for (const TrigCase& c : cases) {
-    engine.clock.tempoSyncValid = true;
+    clock().tempoSyncValid = true;
     set(kTrigSync, c.value);
     EXPECT_EQ(settings.trigSyncMode, c.step) << c.value;
     EXPECT_EQ(settings.trigSyncBeats, c.beats) << c.value;
     EXPECT_EQ(settings.trigFromAudio, c.fromAudio) << c.value;
     EXPECT_EQ(settings.trigFromHost, c.fromHost) << c.value;
     EXPECT_EQ(settings.trigFromLfo, c.fromLfo) << c.value;
-    EXPECT_FALSE(engine.clock.tempoSyncValid) << c.value;
+    EXPECT_FALSE(clock().tempoSyncValid) << c.value;
   }
   EXPECT_FALSE(settings.sampleHoldFromLfo) << "the LFO fires the trigger";
 }
@@ -355,11 +355,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ParamsTest, LfoSyncRecomputesTheSourceWithoutARefetch) {
   set(kTrigSync, 0.0f);
-  engine.clock.tempoSyncValid = true;
+  clock().tempoSyncValid = true;
   set(kLfoSync, 0.5f);
   EXPECT_EQ(settings.lfoSyncMode, kLfoSyncTrigger);
   EXPECT_FALSE(settings.sampleHoldFromLfo);
-  EXPECT_TRUE(engine.clock.tempoSyncValid);
+  EXPECT_TRUE(clock().tempoSyncValid);
   set(kLfoSync, 1.0f);
   EXPECT_EQ(settings.lfoSyncMode, kLfoSyncHostBar);
   EXPECT_TRUE(settings.sampleHoldFromLfo);
@@ -401,12 +401,12 @@ TEST_F(ParamsTest, NoteSourcesSetCyclesPerBeatAndLeaveTheIncrement) {
   };
   settings.lfoIncrement = 0.0123f;
   for (const SourceCase& c : cases) {
-    engine.clock.tempoSyncValid = true;
+    clock().tempoSyncValid = true;
     set(kLfoFreqSource, c.value);
     EXPECT_EQ(settings.lfoFreqSourceMode, c.step) << c.value;
     EXPECT_EQ(settings.lfoCyclesPerBeat, c.cyclesPerBeat) << c.value;
     EXPECT_EQ(settings.lfoIncrement, 0.0123f) << c.value;
-    EXPECT_FALSE(engine.clock.tempoSyncValid) << c.value;
+    EXPECT_FALSE(clock().tempoSyncValid) << c.value;
   }
 }
 
@@ -416,14 +416,14 @@ TEST_F(ParamsTest, QuarterNoteSourceWithRangeThenLfoFreqReturnsToManual) {
   set(kLfoFreqSource, 0.6f);
   EXPECT_EQ(settings.lfoCyclesPerBeat, 0.125);
 
-  engine.clock.tempoSyncValid = true;
+  clock().tempoSyncValid = true;
   set(kLfoFreq, 0.5f);
   EXPECT_EQ(settings.lfoFreqSource, 0.0f);
   EXPECT_EQ(settings.lfoFreqSourceMode, kLfoManual);
   EXPECT_EQ(settings.lfoCyclesPerBeat, 0.0);
   EXPECT_FLOAT_EQ(settings.lfoIncrement, static_cast<float>(0.135 * 88.2 / 44100.0 * 0.125));
   EXPECT_TRUE(listener.changes.empty()) << "the source reset is not reported";
-  EXPECT_TRUE(engine.clock.tempoSyncValid) << "no re-fetch for the manual rate";
+  EXPECT_TRUE(clock().tempoSyncValid) << "no re-fetch for the manual rate";
 }
 
 TEST_F(ParamsTest, ManualSourceRecomputesFromTheStoredFrequency) {
@@ -440,19 +440,19 @@ TEST_F(ParamsTest, SourceOutsideTheSwitchKeepsTheRate) {
   set(kLfoFreqSource, 0.6f);
   settings.lfoIncrement = 0.0123f;
   for (float value : {1.5f, -7.0f, kNaN}) {
-    engine.clock.tempoSyncValid = true;
+    clock().tempoSyncValid = true;
     set(kLfoFreqSource, value);
     EXPECT_GT(settings.lfoFreqSourceMode, kLfoSixteenthNote) << value;
     EXPECT_EQ(settings.lfoCyclesPerBeat, 1.0) << value;
     EXPECT_EQ(settings.lfoIncrement, 0.0123f) << value;
-    EXPECT_FALSE(engine.clock.tempoSyncValid) << value;
+    EXPECT_FALSE(clock().tempoSyncValid) << value;
   }
 }
 
 // ---- Sync flip -------------------------------------------------------------
 
 TEST_F(ParamsTest, SyncFlipSequence) {
-  Lfo& lfo = engine.lfo;
+  Lfo& lfo = EngineProbe::lfo(engine);
   set(kLfoSyncFlip, 1.0f);
   EXPECT_EQ(lfo.lfoRestartSign, -1.0f);
   EXPECT_TRUE(lfo.lfoSyncFlipWasOn);
@@ -484,7 +484,7 @@ class ParamsMidi : public ParamsTest {
     midi.midiVelocOffset = 0.25f;
     midi.midiFreqOffset = 0.395f;
   }
-  MidiInput& midi = engine.midi;
+  MidiInput& midi = EngineProbe::midi(engine);
 };
 
 TEST_F(ParamsMidi, SwitchesOnAtAnyNonZeroValue) {

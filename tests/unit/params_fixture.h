@@ -14,6 +14,7 @@
 #include "engine/sorvo_engine.h"
 #include "params/parameter_application.h"
 #include "params/parameter_catalogue.h"
+#include "tests/unit/engine_probe.h"
 
 class SilentEngineHost : public EngineHost {
  public:
@@ -54,8 +55,12 @@ class ParamsTest : public ::testing::Test {
     return buffer.substr(0, end);
   }
 
+  // The state a few parameters write besides the settings.
+  SweepEnvelope& envelope() { return EngineProbe::envelope(engine); }
+  HostClock& clock() { return EngineProbe::clock(engine); }
+
   SilentEngineHost host;
   SorvoEngine engine{host};
-  EngineSettings& settings = engine.settings;
+  EngineSettings& settings = engine.controls().settings();
   RecordingListener listener;
 };
