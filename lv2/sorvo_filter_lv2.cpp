@@ -6,12 +6,12 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <span>
 
 #include <lv2/atom/util.h>
 
-#include "params/factory_programs.h"
-#include "engine/filter_voice.h"
 #include "lv2/port_indices.h"
+#include "params/factory_programs.h"
 #include "params/parameter_catalogue.h"
 
 namespace {
@@ -57,7 +57,6 @@ SorvoFilterLv2::SorvoFilterLv2(double rate, const LV2_URID_Map& map)
     applyParameter(engine, i, value, *this);
     lastRead[i] = value;
   }
-  buildFreqTable(engine.freqTable);
   // The host's rate, which a VST 2.4 host sets before it resumes the effect;
   // from here on a restore derives its settings at that rate.
   engine.setSampleRate(static_cast<float>(rate));
@@ -107,13 +106,17 @@ void SorvoFilterLv2::run(uint32_t frames) {
   }
   applyChangedControls();
   readEvents(frames);
-  // A run of no frames only takes the ports in, as a VST 2.4 host's
-  // setParameter calls between blocks: the engine is not run, so the host time
-  // is read at the next block, as it is there.
+  // A run of no frames only takes the ports and events in, as a VST 2.4
+  // host's calls between blocks: the engine is not run, so the host time is
+  // read at the next block, as it is there, and the MIDI is in force from the
+  // next sample processed.
+  const std::span<const TimedMidiMessage> midi(midiMessages.data(), midiCount);
   if (frames > 0 && inputs[0] && inputs[1] && outputs[0] && outputs[1]) {
     const auto count = static_cast<int32_t>(
         std::min<uint32_t>(frames, static_cast<uint32_t>(std::numeric_limits<int32_t>::max())));
-    engine.processReplacing(inputs, outputs, count);
+    engine.processReplacing(inputs, outputs, count, midi);
+  } else {
+    for (const TimedMidiMessage& m : midi) engine.handleMidi(m.status, m.data1, m.data2);
   }
   messages.end();
   position.endRun(frames);
@@ -136,11 +139,12 @@ void SorvoFilterLv2::applyChangedControls() {
   controlsRead = true;
 }
 
-// Everything takes effect before the run's first frame, as the VST 2.4
-// effect's MIDI does whatever the deltaFrames; the frame of a time:Position
-// only decides from where its position counts.
+// MIDI takes effect at its frame in the run; the frame of a time:Position
+// decides from where its position counts (the engine reads the host time at
+// the run's first frame).
 void SorvoFilterLv2::readEvents(uint32_t frames) {
   bool runTimeTaken = false;
+  midiCount = 0;
   if (eventsIn != nullptr && eventsIn->atom.type == urids.atomSequence &&
       eventsIn->atom.size >= sizeof(LV2_Atom_Sequence_Body)) {
     LV2_ATOM_SEQUENCE_FOREACH(eventsIn, event) {
@@ -151,10 +155,13 @@ void SorvoFilterLv2::readEvents(uint32_t frames) {
       }
       const LV2_Atom& body = event->body;
       if (body.type == urids.midiEvent) {
-        if (body.size == 0) continue;
+        // A run with more messages than this is no performance a host sends;
+        // the rest are left out rather than taken out of order.
+        if (body.size == 0 || midiCount == midiMessages.size()) continue;
         const auto* bytes = reinterpret_cast<const uint8_t*>(&body + 1);
-        engine.midi.handleMessage(bytes[0], body.size > 1 ? bytes[1] : 0,
-                                  body.size > 2 ? bytes[2] : 0);
+        midiMessages[midiCount++] = {static_cast<int32_t>(frame), bytes[0],
+                                     body.size > 1 ? bytes[1] : uint8_t{0},
+                                     body.size > 2 ? bytes[2] : uint8_t{0}};
       } else if ((body.type == urids.atomObject || body.type == urids.atomBlank) &&
                  body.size >= sizeof(LV2_Atom_Object_Body)) {
         readObject(reinterpret_cast<const LV2_Atom_Object*>(&body), frame);
@@ -188,7 +195,7 @@ void SorvoFilterLv2::readObject(const LV2_Atom_Object* object, int64_t frame) {
     // sends the tempo; and an editor that only knows the port values learns
     // what linking made of them.
     editorOpen = true;
-    engine.clock.tempoSyncValid = false;
+    engine.checkTempo();
     sendParameterValues();
   } else if (object->body.otype == urids.editorClosed) {
     editorOpen = false;

@@ -8,6 +8,8 @@
 // while run does and only reads relaxed atomics.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include <lv2/atom/atom.h>
@@ -15,6 +17,7 @@
 #include <lv2/state/state.h>
 
 #include "engine/engine_host.h"
+#include "engine/midi_input.h"
 #include "engine/relaxed.h"
 #include "engine/sorvo_engine.h"
 #include "lv2/host_position.h"
@@ -62,6 +65,9 @@ class SorvoFilterLv2 final : private EngineHost, private LinkedParameterListener
   bool editorOpen = false;
   MessageWriter messages;
   double sampleRate;
+  // The MIDI of the current run, at its frames.
+  std::array<TimedMidiMessage, 1024> midiMessages{};
+  std::size_t midiCount = 0;
 
   const float* controls[kNumParams] = {};
   // The value last read from each control port; save reads it too.

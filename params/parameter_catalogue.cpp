@@ -179,7 +179,7 @@ int32_t parameterPositions(int32_t index) {
     case DisplayKind::kOnOff:
       return 2;
     case DisplayKind::kSteps:
-      return static_cast<int32_t>(info.stepTexts.size());
+      return switchPositions(index);
     case DisplayKind::kNumber:
     case DisplayKind::kLfoRate:
       return 0;

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,15 +147,16 @@ struct MidiNote {
   std::vector<uint8_t> bytes;
 };
 
-// Every event of a run takes effect before its first frame, as processEvents
-// handles the block's events whatever their deltaFrames.
-TEST(Lv2Dsp, MidiEventsOfARunActAsTheVstBuildsEventsOfTheSameBlock) {
+// At a run's first frame a message acts as the VST 2.4 build's messages of the
+// same block do (that build takes a block's events before its first sample,
+// whatever their deltaFrames).
+TEST(Lv2Dsp, MidiAtTheStartOfARunActsAsTheVstBuildsMidiOfTheSameBlock) {
   constexpr uint32_t kBlock = 256;
   const std::vector<MidiNote> notes = {
-      {300, {0x90, 72, 100}}, {900, {0xE0, 0x00, 0x60}}, {1500, {0x91, 48, 127}},
-      {1510, {0x80, 48, 0}},  {4000, {0xB0, 101, 0}},    {4000, {0xB0, 100, 0}},
-      {4001, {0xB0, 6, 12}},  {4100, {0xE0, 0x7F, 0x7F}}, {9000, {0x90, 60, 1}},
-      {12000, {0xC0, 5}},     {15000, {0xB0, 123, 0}},
+      {256, {0x90, 72, 100}},  {1024, {0xE0, 0x00, 0x60}}, {1536, {0x91, 48, 127}},
+      {1536, {0x80, 48, 0}},   {4096, {0xB0, 101, 0}},     {4096, {0xB0, 100, 0}},
+      {4096, {0xB0, 6, 12}},   {4352, {0xE0, 0x7F, 0x7F}}, {8960, {0x90, 60, 1}},
+      {12032, {0xC0, 5}},      {15104, {0xB0, 123, 0}},
   };
   const Stereo input = testInput(86 * kBlock);
 
@@ -176,15 +178,12 @@ TEST(Lv2Dsp, MidiEventsOfARunActAsTheVstBuildsEventsOfTheSameBlock) {
   for (std::size_t start = 0; start < input.left.size(); start += kBlock) {
     std::vector<VstMidiEvent> block;
     for (const MidiNote& note : notes) {
-      if (note.frame < static_cast<int64_t>(start) ||
-          note.frame >= static_cast<int64_t>(start + kBlock))
-        continue;
+      if (note.frame != static_cast<int64_t>(start)) continue;
       VstMidiEvent event{};
-      event.deltaFrames = static_cast<VstInt32>(note.frame - static_cast<int64_t>(start));
       for (std::size_t b = 0; b < note.bytes.size(); ++b)
         event.midiData[b] = static_cast<char>(note.bytes[b]);
       block.push_back(event);
-      host.addMidi(note.frame - static_cast<int64_t>(start), note.bytes);
+      host.addMidi(0, note.bytes);
     }
     if (!block.empty()) vst.sendMidi(block);
     float* channels[2] = {vstOut.left.data() + start, vstOut.right.data() + start};
@@ -192,6 +191,35 @@ TEST(Lv2Dsp, MidiEventsOfARunActAsTheVstBuildsEventsOfTheSameBlock) {
     host.run(lv2Out.left.data() + start, lv2Out.right.data() + start, kBlock);
   }
   EXPECT_EQ(firstDifference(vstOut, lv2Out), -1);
+}
+
+// Inside a run a message acts at its own frame: a note that triggers a sweep
+// changes the output from that sample on, and not a sample before.
+TEST(Lv2Dsp, MidiInsideARunActsAtItsFrame) {
+  constexpr uint32_t kBlock = 1024;
+  Stereo tone{std::vector<float>(4 * kBlock), std::vector<float>(4 * kBlock)};
+  for (std::size_t i = 0; i < tone.left.size(); ++i) {
+    tone.left[i] = 0.25f * static_cast<float>(std::sin(0.05 * static_cast<double>(i)));
+    tone.right[i] = tone.left[i];
+  }
+  const auto render = [&](std::optional<int64_t> noteFrame) {
+    Stereo out = tone;
+    Lv2TestHost host;
+    setProgramPorts(host, 0);
+    host.setControl(kMidiTrig, 1.0f);
+    host.setControl(kThreshold, 1.0f);  // no triggers from the audio
+    host.activate();
+    for (std::size_t start = 0; start < out.left.size(); start += kBlock) {
+      if (noteFrame && *noteFrame >= static_cast<int64_t>(start) &&
+          *noteFrame < static_cast<int64_t>(start + kBlock))
+        host.addMidi(*noteFrame - static_cast<int64_t>(start), {0x90, 60, 100});
+      host.run(out.left.data() + start, out.right.data() + start, kBlock);
+    }
+    return out;
+  };
+  const Stereo plain = render(std::nullopt);
+  EXPECT_EQ(firstDifference(plain, render(2 * kBlock + 300)), 2 * kBlock + 300);
+  EXPECT_EQ(firstDifference(plain, render(kBlock + 1)), kBlock + 1);
 }
 
 // 48 kHz at 87.890625 beats per minute is 32768 samples a beat, so both the
