@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/channel_plan.h"
 #include "tools/effect_loader.h"
 #include "tools/effect_setup.h"
 #include "tools/json_text.h"
+#include "tools/render_summary.h"
 #include "tools/text_match.h"
+#include "tools/tool_error.h"
 
 namespace {
 
@@ -60,6 +63,34 @@ std::string programsAsJson(const PluginReport& report) {
   return programs.empty() ? "[]" : "[\n" + joined(programs, ",\n") + "\n  ]";
 }
 
+std::string channelsAsJson(const PluginReport& report) {
+  return "{\"mono\": " + jsonString(report.channels.mono) +
+         ", \"stereo\": " + jsonString(report.channels.stereo) +
+         ", \"sidechain\": " + jsonString(report.channels.sidechain) +
+         ", \"outputs\": " + jsonString(report.channels.outputs) + "}";
+}
+
+PluginReport::ChannelMapping describeChannels(const EffectInstance& plugin) {
+  PluginReport::ChannelMapping mapping;
+  try {
+    const ChannelPlan mono = planChannels(plugin.path(), plugin.inputCount(), plugin.outputCount(), 1, false);
+    const ChannelPlan stereo = planChannels(plugin.path(), plugin.inputCount(), plugin.outputCount(), 2, false);
+    mapping.mono = describePlan(mono);
+    mapping.stereo = describePlan(stereo);
+    mapping.sidechain = describeSidechain(stereo);
+    mapping.outputs = describeExtraOutputs(stereo);
+  } catch (const ToolError& refusal) {
+    mapping.mono = std::string("render refuses it: ") + refusal.what();
+  }
+  return mapping;
+}
+
+std::string thresholdNote(const EffectInstance& plugin) {
+  if (!plugin.sweepTally()) return {};
+  const TriggerSettings triggers = readTriggerSettings(plugin);
+  return triggers.threshold ? thresholdExplanation(*triggers.threshold) : std::string();
+}
+
 }  // namespace
 
 std::string parameterTableText(const std::vector<PluginReport::Parameter>& parameters) {
@@ -106,6 +137,7 @@ std::string reportAsText(const PluginReport& report) {
     line("unique ID", uniqueIdText(report.uniqueId));
     line("version", std::to_string(report.version));
     line("VST version", std::to_string(report.vstVersion));
+    line("entry", report.entryName);
     line("category", categoryName(report.category) + " (" + std::to_string(report.category) + ")");
     line("inputs/outputs", std::to_string(report.inputs) + " / " + std::to_string(report.outputs));
     line("latency", std::to_string(report.initialDelay) + " samples");
@@ -125,6 +157,13 @@ std::string reportAsText(const PluginReport& report) {
 
   out += "\nparameters (" + std::to_string(report.parameters.size()) + ")\n";
   out += parameterTableText(report.parameters);
+
+  out += "\nchannels (what render does with a file)\n";
+  for (const std::string& rule : {report.channels.mono, report.channels.stereo,
+                                  report.channels.sidechain, report.channels.outputs}) {
+    if (!rule.empty()) out += "  " + rule + "\n";
+  }
+  if (!report.thresholdNote.empty()) out += "\nThreshold\n  " + report.thresholdNote + "\n";
 
   if (report.lv2) {
     out += "\npresets (" + std::to_string(report.programs.size()) + ")\n";
@@ -163,6 +202,8 @@ std::string reportAsJson(const PluginReport& report) {
     field("requiredFeatures", "[" + joined(features, ", ") + "]");
     field("editors", "[" + joined(uis, ", ") + "]");
     field("parameters", parametersAsJson(report));
+    field("channels", channelsAsJson(report));
+    field("thresholdNote", report.thresholdNote.empty() ? "null" : jsonString(report.thresholdNote));
     field("presets", programsAsJson(report), true);
     return out + "}\n";
   }
@@ -174,6 +215,7 @@ std::string reportAsJson(const PluginReport& report) {
   field("uniqueIdNumber", number(report.uniqueId));
   field("version", number(report.version));
   field("vstVersion", number(report.vstVersion));
+  field("entry", jsonString(report.entryName));
   field("category", number(report.category));
   field("categoryName", jsonString(categoryName(report.category)));
   field("inputs", number(report.inputs));
@@ -192,6 +234,8 @@ std::string reportAsJson(const PluginReport& report) {
   }
   field("canDo", "{\n" + joined(answers, ",\n") + "\n  }");
   field("parameters", parametersAsJson(report));
+  field("channels", channelsAsJson(report));
+  field("thresholdNote", report.thresholdNote.empty() ? "null" : jsonString(report.thresholdNote));
   field("currentProgram", number(report.currentProgram));
   field("programs", programsAsJson(report), true);
   return out + "}\n";
@@ -205,7 +249,9 @@ void runInfo(const InfoOptions& options) {
     setup.blockSize = kInfoBlockSize;
     const std::unique_ptr<EffectInstance> plugin = loadEffect(options.effect.pluginPath, setup, options.effect.uri);
     prepareEffect(*plugin, options.effect, kInfoSampleRate, kInfoBlockSize);
-    const PluginReport report = plugin->report();
+    PluginReport report = plugin->report();
+    report.channels = describeChannels(*plugin);
+    report.thresholdNote = thresholdNote(*plugin);
     plugin->deactivate();
     text = options.json ? reportAsJson(report) : reportAsText(report);
   }

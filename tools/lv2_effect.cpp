@@ -4,7 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include <lv2/atom/util.h>
 #include <lv2/presets/presets.h>
+
+#include "engine/editor_messages.h"
+#include "lv2/lv2_uris.h"
 
 #include "tools/lv2_host/lv2_host_error.h"
 #include "tools/tool_error.h"
@@ -48,6 +52,13 @@ Lv2Effect::Lv2Effect(const std::string& bundlePath, const std::string& uri,
                     lilv_node_as_uri(lilv_plugin_get_uri(bundle.plugin())) +
                     " gave no instance (lilv_plugin_instantiate failed)");
   readPresets();
+  tallied = std::string(lilv_node_as_uri(lilv_plugin_get_uri(bundle.plugin()))) == lv2_uris::kPlugin;
+  UridMap& urids = instance->urids();
+  objectType = urids.map(LV2_ATOM__Object);
+  messageType = urids.map(lv2_uris::kMessage);
+  messageIndexKey = urids.map(lv2_uris::kMessageIndex);
+  messageValueKey = urids.map(lv2_uris::kMessageValue);
+  editorOpenedType = urids.map(lv2_uris::kEditorOpened);
 }
 
 Lv2Effect::~Lv2Effect() = default;
@@ -93,6 +104,16 @@ std::string Lv2Effect::parameterName(int index) const {
   return instance->controlInputs()[static_cast<std::size_t>(index)].name;
 }
 
+std::string Lv2Effect::parameterDisplay(int index) const {
+  const Lv2ControlPort& port = instance->controlInputs()[static_cast<std::size_t>(index)];
+  const float value = instance->control(static_cast<std::size_t>(index));
+  for (const auto& [point, label] : port.scalePoints)
+    if (point == value) return label;
+  char number[32];
+  std::snprintf(number, sizeof number, "%g", static_cast<double>(value));
+  return number;
+}
+
 float Lv2Effect::parameterValue(int index) const {
   return instance->control(static_cast<std::size_t>(index));
 }
@@ -130,7 +151,41 @@ void Lv2Effect::process(float** inputs, float** outputs, int frames) {
   // The whole transport at the block's first frame, as hosts that send one
   // every block do; the plug-in's own count between objects is then unused.
   if (transport != nullptr) instance->addPosition(0, timePositionOf(*transport));
+  // As its editor does when it opens: from now on the plug-in sends its
+  // messages, which the tally counts.
+  if (tallied && !messagesAsked) {
+    instance->addObject(0, editorOpenedType);
+    messagesAsked = true;
+  }
   instance->run(inputs, outputs, static_cast<uint32_t>(frames));
+  if (tallied) countMessages();
+}
+
+// As the VST 2.4 build counts the same messages.
+void Lv2Effect::countMessages() {
+  for (const Lv2Instance::OutputEvent& event : instance->outputEvents()) {
+    const auto* object = reinterpret_cast<const LV2_Atom_Object*>(event.atom.data());
+    if (object->atom.type != objectType || object->body.otype != messageType) continue;
+    const LV2_Atom* index = nullptr;
+    const LV2_Atom* value = nullptr;
+    lv2_atom_object_get(object, messageIndexKey, &index, messageValueKey, &value, 0);
+    if (index == nullptr || value == nullptr) continue;
+    const int32_t message = reinterpret_cast<const LV2_Atom_Int*>(index)->body;
+    const float payload = reinterpret_cast<const LV2_Atom_Float*>(value)->body;
+    if (message == kTraceValue) {
+      ++tally.tracePoints;
+      if (payload > kMarkedTraceAbove) ++tally.sweepStarts;
+    } else if (message == kClearDisplay) {
+      ++tally.silenceNotices;
+    } else if (message == kLampClip && payload > 0.0f) {
+      ++tally.clipLamps;
+    }
+  }
+}
+
+std::optional<SweepTally> Lv2Effect::sweepTally() const {
+  if (!tallied) return std::nullopt;
+  return tally;
 }
 
 PluginReport Lv2Effect::report() const {
@@ -172,14 +227,8 @@ PluginReport Lv2Effect::report() const {
     parameter.index = static_cast<VstInt32>(i);
     parameter.name = controls[i].name;
     parameter.value = instance->control(i);
-    // The scale point's label at the value, as a generic host UI shows it.
-    for (const auto& [value, label] : controls[i].scalePoints)
-      if (value == parameter.value) parameter.display = label;
-    if (parameter.display.empty()) {
-      char number[32];
-      std::snprintf(number, sizeof number, "%g", static_cast<double>(parameter.value));
-      parameter.display = number;
-    }
+    // As a generic host UI shows it.
+    parameter.display = parameterDisplay(static_cast<int>(i));
     parameter.label = controls[i].symbol;
     report.parameters.push_back(parameter);
   }

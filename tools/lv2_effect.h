@@ -29,6 +29,8 @@ class Lv2Effect : public EffectInstance {
     return static_cast<int>(instance->controlInputs().size());
   }
   std::string parameterName(int index) const override;
+  // The label of the scale point at the port's value, or the number.
+  std::string parameterDisplay(int index) const override;
   // The value the host holds on the control port.
   float parameterValue(int index) const override;
   // Sets the port and runs the plug-in for no frames, so that each change is
@@ -51,6 +53,9 @@ class Lv2Effect : public EffectInstance {
   void process(float** inputs, float** outputs, int frames) override;
   std::string processingProblem() const override { return {}; }
   PluginReport report() const override;
+  // Drovanelle's bundle: counted from its messages to the editor, which the
+  // tool asks for as its editor would; none for other plug-ins.
+  std::optional<SweepTally> sweepTally() const override;
   std::unique_ptr<OffscreenEditor> openOffscreenEditor(double sampleRate) override;
 
  private:
@@ -62,6 +67,7 @@ class Lv2Effect : public EffectInstance {
   };
   void readPresets();
   void takeInPorts();
+  void countMessages();
 
   StdoutDiversion diversion;  // first, so that it covers the plug-in's whole life
   Lv2Bundle bundle;
@@ -69,6 +75,15 @@ class Lv2Effect : public EffectInstance {
   std::vector<Preset> presets;
   const VstTimeInfo* transport = nullptr;
   double sampleRate;
+  // Drovanelle's messages, when the plug-in is Drovanelle.
+  bool tallied = false;
+  bool messagesAsked = false;
+  SweepTally tally;
+  LV2_URID objectType = 0;
+  LV2_URID messageType = 0;
+  LV2_URID messageIndexKey = 0;
+  LV2_URID messageValueKey = 0;
+  LV2_URID editorOpenedType = 0;
 };
 
 // The time:Position a host sends for the tool's transport record: the beat

@@ -24,6 +24,12 @@ constexpr int kMaxBlock = 4096;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
+// Drovanelle's outputs stay within its bound; other plug-ins' are only checked
+// for finite, normal numbers.
+void useOutputBoundOf(const Lv2Bundle& bundle) {
+  useOutputBoundOfLv2(lilv_node_as_uri(lilv_plugin_get_uri(bundle.plugin())));
+}
+
 std::function<int()> fixedBlocks(int size) {
   return [size] { return size; };
 }
@@ -54,6 +60,7 @@ void setToDefaults(Lv2Instance& instance) {
 void runLv2LifecycleChecks(CategoryContext& context) {
   context.report.progress("reading the bundle");
   const Lv2Bundle bundle(context.pluginPath(), context.pluginUri());
+  useOutputBoundOf(bundle);
   RandomSource& random = context.random;
   {
     Check check(context.report, "cold: the first instance is created, runs and is freed");
@@ -151,6 +158,7 @@ void runLv2LifecycleChecks(CategoryContext& context) {
 void runLv2AudioChecks(CategoryContext& context) {
   context.report.progress("reading the bundle");
   const Lv2Bundle bundle(context.pluginPath(), context.pluginUri());
+  useOutputBoundOf(bundle);
   for (std::size_t r = 0; r < kRates.size(); ++r) {
     const double rate = kRates[r];
     Check check(context.report, textf("%.0f Hz: every block size and input, finite output", rate));
@@ -196,6 +204,7 @@ void runLv2AudioChecks(CategoryContext& context) {
 void runLv2ParameterChecks(CategoryContext& context) {
   context.report.progress("reading the bundle");
   const Lv2Bundle bundle(context.pluginPath(), context.pluginUri());
+  useOutputBoundOf(bundle);
   RandomSource& random = context.random;
   const double rate = 48000.0;
   {
@@ -264,6 +273,7 @@ void runLv2ParameterChecks(CategoryContext& context) {
 void runLv2EventChecks(CategoryContext& context) {
   context.report.progress("reading the bundle");
   const Lv2Bundle bundle(context.pluginPath(), context.pluginUri());
+  useOutputBoundOf(bundle);
   RandomSource& random = context.random;
   const double rate = 44100.0;
   {

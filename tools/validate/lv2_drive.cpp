@@ -4,7 +4,7 @@
 
 Lv2Drive::Lv2Drive(Lv2Instance& lv2, int maxBlock)
     : instance(lv2),
-      in(static_cast<std::size_t>(std::max(2, lv2.audioInputCount())),
+      in(static_cast<std::size_t>(lv2.audioInputCount()),
          std::vector<float>(static_cast<std::size_t>(maxBlock))),
       out(static_cast<std::size_t>(lv2.audioOutputCount()),
           std::vector<float>(static_cast<std::size_t>(maxBlock))) {}
@@ -16,11 +16,8 @@ void Lv2Drive::run(InputGenerator& input, int64_t frames, const std::function<in
   std::vector<float*> outputs(out.size());
   for (int64_t done = 0; done < frames;) {
     const int n = static_cast<int>(std::min<int64_t>(blockSize(), frames - done));
-    input.fill(in[0].data(), in[1].data(), n);
-    // Channels past the first two get the first one's signal.
-    for (std::size_t c = 2; c < in.size(); ++c)
-      std::copy(in[0].begin(), in[0].begin() + n, in[c].begin());
     for (std::size_t c = 0; c < in.size(); ++c) inputs[c] = in[c].data();
+    input.fill(inputs.data(), static_cast<int>(inputs.size()), n);
     for (std::size_t c = 0; c < out.size(); ++c) {
       if (inPlace && c < in.size()) {
         std::copy(in[c].begin(), in[c].begin() + n, out[c].begin());
