@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <new>
 
-#include <lv2/atom/atom.h>
-#include <lv2/atom/util.h>
+#include <optional>
 
+#include <lv2/atom/atom.h>
+
+#include "lv2/editor_message_atom.h"
 #include "lv2/port_indices.h"
 #include "platform/gui/cframe.h"
 
@@ -68,25 +70,13 @@ void SorvoFilterUi::portEvent(uint32_t port, uint32_t size, uint32_t format,
 // goes to the mirrored ports, a display message to the editor as the engine's
 // messages go in the VST 2.4 build.
 void SorvoFilterUi::readMessage(const void* buffer, uint32_t size) {
-  const auto* atom = static_cast<const LV2_Atom*>(buffer);
-  if (size < sizeof(LV2_Atom) || size < sizeof(LV2_Atom) + atom->size) return;
-  if ((atom->type != urids.atomObject && atom->type != urids.atomBlank) ||
-      atom->size < sizeof(LV2_Atom_Object_Body))
-    return;
-  const auto* object = static_cast<const LV2_Atom_Object*>(buffer);
-  if (object->body.otype != urids.message) return;
-  const LV2_Atom* index = nullptr;
-  const LV2_Atom* value = nullptr;
-  lv2_atom_object_get(object, urids.messageIndex, &index, urids.messageValue, &value, 0);
-  if (index == nullptr || value == nullptr || index->type != urids.atomInt ||
-      value->type != urids.atomFloat)
-    return;
-  const int32_t messageIndex = reinterpret_cast<const LV2_Atom_Int*>(index)->body;
-  const float messageValue = reinterpret_cast<const LV2_Atom_Float*>(value)->body;
-  if (messageIndex >= 0 && messageIndex < kNumParams)
-    ports.showValue(messageIndex, messageValue);
+  const std::optional<EditorMessageAtom> message =
+      readEditorMessage(static_cast<const LV2_Atom*>(buffer), size, urids);
+  if (!message) return;
+  if (message->index >= 0 && message->index < kNumParams)
+    ports.showValue(message->index, message->value);
   else
-    editor.setParameter(messageIndex, messageValue);
+    editor.setParameter(message->index, message->value);
 }
 
 int SorvoFilterUi::idle() {

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include <lv2/atom/util.h>
 #include <lv2/presets/presets.h>
 
 #include "engine/editor_messages.h"
+#include "lv2/editor_message_atom.h"
 #include "lv2/lv2_uris.h"
 
 #include "tools/lv2_host/lv2_host_error.h"
@@ -53,12 +53,7 @@ Lv2Effect::Lv2Effect(const std::string& bundlePath, const std::string& uri,
                     " gave no instance (lilv_plugin_instantiate failed)");
   readPresets();
   tallied = std::string(lilv_node_as_uri(lilv_plugin_get_uri(bundle.plugin()))) == lv2_uris::kPlugin;
-  UridMap& urids = instance->urids();
-  objectType = urids.map(LV2_ATOM__Object);
-  messageType = urids.map(lv2_uris::kMessage);
-  messageIndexKey = urids.map(lv2_uris::kMessageIndex);
-  messageValueKey = urids.map(lv2_uris::kMessageValue);
-  editorOpenedType = urids.map(lv2_uris::kEditorOpened);
+  urids = std::make_unique<Urids>(*instance->urids().mapFeatureData());
 }
 
 Lv2Effect::~Lv2Effect() = default;
@@ -154,7 +149,7 @@ void Lv2Effect::process(float** inputs, float** outputs, int frames) {
   // As its editor does when it opens: from now on the plug-in sends its
   // messages, which the tally counts.
   if (tallied && !messagesAsked) {
-    instance->addObject(0, editorOpenedType);
+    instance->addObject(0, urids->editorOpened);
     messagesAsked = true;
   }
   instance->run(inputs, outputs, static_cast<uint32_t>(frames));
@@ -164,20 +159,16 @@ void Lv2Effect::process(float** inputs, float** outputs, int frames) {
 // As the VST 2.4 build counts the same messages.
 void Lv2Effect::countMessages() {
   for (const Lv2Instance::OutputEvent& event : instance->outputEvents()) {
-    const auto* object = reinterpret_cast<const LV2_Atom_Object*>(event.atom.data());
-    if (object->atom.type != objectType || object->body.otype != messageType) continue;
-    const LV2_Atom* index = nullptr;
-    const LV2_Atom* value = nullptr;
-    lv2_atom_object_get(object, messageIndexKey, &index, messageValueKey, &value, 0);
-    if (index == nullptr || value == nullptr) continue;
-    const int32_t message = reinterpret_cast<const LV2_Atom_Int*>(index)->body;
-    const float payload = reinterpret_cast<const LV2_Atom_Float*>(value)->body;
-    if (message == kTraceValue) {
+    const auto* atom = reinterpret_cast<const LV2_Atom*>(event.atom.data());
+    const std::optional<EditorMessageAtom> message =
+        readEditorMessage(atom, static_cast<uint32_t>(sizeof(LV2_Atom) + atom->size), *urids);
+    if (!message) continue;
+    if (message->index == kTraceValue) {
       ++tally.tracePoints;
-      if (payload > kMarkedTraceAbove) ++tally.sweepStarts;
-    } else if (message == kClearDisplay) {
+      if (message->value > kMarkedTraceAbove) ++tally.sweepStarts;
+    } else if (message->index == kClearDisplay) {
       ++tally.silenceNotices;
-    } else if (message == kLampClip && payload > 0.0f) {
+    } else if (message->index == kLampClip && message->value > 0.0f) {
       ++tally.clipLamps;
     }
   }

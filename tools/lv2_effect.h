@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lv2/urids.h"
 #include "tools/effect_instance.h"
 #include "tools/effect_loader.h"
 #include "tools/lv2_host/lv2_bundle.h"
@@ -79,11 +80,7 @@ class Lv2Effect : public EffectInstance {
   bool tallied = false;
   bool messagesAsked = false;
   SweepTally tally;
-  LV2_URID objectType = 0;
-  LV2_URID messageType = 0;
-  LV2_URID messageIndexKey = 0;
-  LV2_URID messageValueKey = 0;
-  LV2_URID editorOpenedType = 0;
+  std::unique_ptr<Urids> urids;
 };
 
 // The time:Position a host sends for the tool's transport record: the beat

@@ -2,17 +2,12 @@
 
 #include <algorithm>
 
-#include <lv2/atom/util.h>
-
-#include "lv2/lv2_uris.h"
+#include "lv2/editor_message_atom.h"
 
 Lv2TestHost::Lv2TestHost(double sampleRate, bool withFeatures)
     : lv2(DROVANELLE_LV2_BUNDLE),
       instance(std::make_unique<Lv2Instance>(lv2, sampleRate, 4096, withFeatures)) {
-  objectType = map(LV2_ATOM__Object);
-  messageType = map(lv2_uris::kMessage);
-  messageIndexKey = map(lv2_uris::kMessageIndex);
-  messageValueKey = map(lv2_uris::kMessageValue);
+  urids = std::make_unique<Urids>(*instance->urids().mapFeatureData());
 }
 
 void Lv2TestHost::run(float* left, float* right, uint32_t frames) {
@@ -39,14 +34,10 @@ void Lv2TestHost::runStereo(std::vector<float>& left, std::vector<float>& right,
 std::vector<Lv2TestHost::Message> Lv2TestHost::messages() const {
   std::vector<Message> found;
   for (const Lv2Instance::OutputEvent& event : instance->outputEvents()) {
-    const auto* object = reinterpret_cast<const LV2_Atom_Object*>(event.atom.data());
-    if (object->atom.type != objectType || object->body.otype != messageType) continue;
-    const LV2_Atom* index = nullptr;
-    const LV2_Atom* value = nullptr;
-    lv2_atom_object_get(object, messageIndexKey, &index, messageValueKey, &value, 0);
-    if (index == nullptr || value == nullptr) continue;
-    found.push_back({reinterpret_cast<const LV2_Atom_Int*>(index)->body,
-                     reinterpret_cast<const LV2_Atom_Float*>(value)->body});
+    const auto* atom = reinterpret_cast<const LV2_Atom*>(event.atom.data());
+    if (const auto message = readEditorMessage(
+            atom, static_cast<uint32_t>(sizeof(LV2_Atom) + atom->size), *urids))
+      found.push_back({message->index, message->value});
   }
   return found;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "lv2/urids.h"
 #include "tools/lv2_host/lv2_bundle.h"
 #include "tools/lv2_host/lv2_instance.h"
 
@@ -57,9 +58,6 @@ class Lv2TestHost {
  private:
   Lv2Bundle lv2;
   std::unique_ptr<Lv2Instance> instance;
-  LV2_URID objectType;
-  LV2_URID messageType;
-  LV2_URID messageIndexKey;
-  LV2_URID messageValueKey;
+  std::unique_ptr<Urids> urids;
   std::vector<float> inLeft, inRight, outLeft, outRight;
 };
