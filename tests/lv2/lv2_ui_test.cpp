@@ -25,24 +25,10 @@
 #include "tests/lv2/lv2_test_host.h"
 
 // Last: Xlib's macros (None, True, Bool) would break the headers above.
-#include <X11/Xlib.h>
+#include "tests/support/x11_test_display.h"
 #include <X11/Xutil.h>
 
 namespace {
-
-// One connection for the whole run: an X server started for the tests resets
-// itself whenever its last client leaves.
-Display* testDisplay() {
-  static Display* display = [] {
-    Display* opened = nullptr;
-    for (int attempt = 0; attempt < 100 && opened == nullptr; ++attempt) {
-      opened = XOpenDisplay(nullptr);
-      if (opened == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return opened;
-  }();
-  return display;
-}
 
 struct Written {
   uint32_t port;
@@ -155,21 +141,7 @@ class Lv2UiTest : public ::testing::Test {
   }
 
   void send(int type, int x, int y, unsigned state, long mask) {
-    XEvent event{};
-    event.xbutton.type = type;
-    event.xbutton.display = display;
-    event.xbutton.window = child;
-    event.xbutton.root = DefaultRootWindow(display);
-    event.xbutton.time = CurrentTime;
-    event.xbutton.x = x;
-    event.xbutton.y = y;
-    event.xbutton.x_root = x;
-    event.xbutton.y_root = y;
-    event.xbutton.state = state;
-    event.xbutton.button = Button1;
-    event.xbutton.same_screen = True;
-    XSendEvent(display, child, False, mask, &event);
-    XSync(display, False);
+    sendButtonEvent(display, child, type, x, y, state, mask);
   }
   void click(const skin::Box& box) {
     const int x = box.centreX();
