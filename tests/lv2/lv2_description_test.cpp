@@ -120,6 +120,7 @@ TEST_F(Lv2Description, ThirtyControlInputsInIndexOrderThenStereoAudioAndTwoAtomP
 // What a generic host UI builds its controls from.
 TEST_F(Lv2Description, ControlsCarryTheCatalogueNamesRangeAndSwitchPositionsAsMenus) {
   ASSERT_NE(plugin, nullptr);
+  PluginHost vst;
   const LilvNode* enumeration = uri(LV2_CORE__enumeration);
   for (const ControlCase& c : kControls) {
     SCOPED_TRACE(c.name);
@@ -153,6 +154,12 @@ TEST_F(Lv2Description, ControlsCarryTheCatalogueNamesRangeAndSwitchPositionsAsMe
       expected[static_cast<float>(p) / (n - 1.0f)] = c.positions[p];
     EXPECT_EQ(points, expected);
     EXPECT_EQ(lilv_port_has_property(plugin, port, enumeration), !c.positions.empty());
+    // A menu entry selects what its label says: the VST 2.4 build shows the
+    // label as the value text of the point's value.
+    for (const auto& [value, label] : points) {
+      vst.setParameter(static_cast<VstInt32>(c.index), value);
+      EXPECT_EQ(vst.parameterDisplay(static_cast<VstInt32>(c.index)), label) << value;
+    }
   }
 }
 
