@@ -1,29 +1,47 @@
 #!/bin/sh
 # The installed bundle in a real LV2 host: Debian's jalv.gtk3 on jackd's dummy
 # driver finds it under <prefix>/lib/lv2 and shows the editor embedded in its
-# own window, mapped at the editor's size. Exits 77 (skipped) without a
-# display, jalv.gtk3, jackd or xwininfo.
+# own window, mapped at the editor's size. On an X server of its own, so that
+# its window covers none of the other tests'. Exits 77 (skipped) without Xvfb,
+# jalv.gtk3, jackd or xwininfo.
 # Argument: the build tree.
 build="$1"
 # The VST 2.4 editor's size, as the command-line host reads it.
 size=$("$build/tools/drovanelle" info --plugin "$build/Drovanelle.so" |
   sed -n 's/^ *editor size *\([0-9]*\) x \([0-9]*\)$/\1x\2/p')
 [ -n "$size" ] || { echo "cannot read the editor's size"; exit 1; }
-[ -n "${DISPLAY:-}" ] || { echo "DISPLAY is not set"; exit 77; }
-for tool in jalv.gtk3 jackd jack_wait xwininfo; do
+for tool in Xvfb jalv.gtk3 jackd jack_wait xwininfo; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
 done
 
 work=$(mktemp -d)
+xvfb_pid=
 jackd_pid=
 jalv_pid=
+# One after the other, the client first: taken down together, jackd and the
+# X server wait seconds for the client they lose.
+stop() {
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
 cleanup() {
-  [ -n "$jalv_pid" ] && kill "$jalv_pid" 2>/dev/null
-  [ -n "$jackd_pid" ] && kill "$jackd_pid" 2>/dev/null
-  wait
+  stop "$jalv_pid"
+  stop "$jackd_pid"
+  stop "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# The server picks a free display and writes its number when it is ready.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for attempt in $(seq 1 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null || { echo "install failed"; exit 1; }
 
