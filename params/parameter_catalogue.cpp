@@ -170,3 +170,19 @@ float parameterValue(const SorvoEngine& engine, int32_t index) {
   if (index == kStartIsEnd) return settings.startIsEnd ? 1.0f : 0.0f;
   return settings.*kStoredValueFields[index];
 }
+
+int32_t parameterPositions(int32_t index) {
+  if (!isParameterIndex(index)) return 0;
+  const ParameterInfo& info = kParameters[index];
+  switch (info.display) {
+    case DisplayKind::kStartIsEnd:
+    case DisplayKind::kOnOff:
+      return 2;
+    case DisplayKind::kSteps:
+      return switchPositions(index);
+    case DisplayKind::kNumber:
+    case DisplayKind::kLfoRate:
+      return 0;
+  }
+  return 0;
+}

@@ -20,3 +20,8 @@ bool formatParameterDisplay(const SorvoEngine& engine, int32_t index, char* text
                             std::size_t capacity);
 // The value getParameter returns; 0.0 outside 0..29.
 float parameterValue(const SorvoEngine& engine, int32_t index);
+// The positions of the parameter's switch or button: 2 for an on/off
+// parameter, the step count of a switch, 0 for a continuous parameter (and
+// outside 0..29). Position p of n is the value p / (n - 1), the value the
+// editor's switch sends.
+int32_t parameterPositions(int32_t index);

@@ -12,9 +12,14 @@ set(allowed_effect effect params engine platform/vst)
 set(allowed_editor editor params engine platform/gui resources)
 # The composition root joins the effect and the editor.
 set(allowed_effect/entry.cpp ${allowed_effect} editor)
+# The LV2 plug-in drives the core; its UI module joins the editor to the ports.
+set(allowed_lv2 lv2 params engine)
+foreach(ui_source edited_ports.h edited_ports.cpp sorvo_filter_ui.h sorvo_filter_ui.cpp ui_entry.cpp)
+  set(allowed_lv2/${ui_source} lv2 params engine editor platform/gui)
+endforeach()
 
 set(failures "")
-foreach(folder engine params log platform/vst platform/gui resources effect editor)
+foreach(folder engine params log platform/vst platform/gui resources effect editor lv2)
   file(GLOB sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source IN LISTS sources)
     file(RELATIVE_PATH name ${SOURCE_DIR} ${source})

@@ -133,6 +133,8 @@ void parseTimeSignature(const std::string& text, TransportSettings& transport) {
 bool readEffectOption(const std::string& option, ArgumentReader& reader, EffectSettings& effect) {
   if (option == "--plugin") {
     effect.pluginPath = reader.valueFor(option);
+  } else if (option == "--uri") {
+    effect.uri = reader.valueFor(option);
   } else if (option == "--preset") {
     effect.presetPath = reader.valueFor(option);
     if (effect.presetPath->empty()) throw UsageError("--preset needs a FILE.fxp or FILE.fxb");
@@ -341,14 +343,14 @@ Command parseCommandLine(int argc, const char* const* argv, const std::string& d
 }
 
 std::string helpText(const std::string& defaultPluginPath) {
-  return R"(drovanelle: run audio files through the Drovanelle effect (or any VST 2.4 effect)
-from the shell, loading the plug-in exactly as a host does.
+  return R"(drovanelle: run audio files through the Drovanelle effect (or any VST 2.4 or
+LV2 effect) from the shell, loading the plug-in exactly as a host does.
 
 Usage:
   drovanelle render [INPUT] -o OUTPUT [options]
   drovanelle render INPUT... --out-dir DIR [--jobs N] [--suffix TEXT] [options]
   drovanelle info [--json] [--preset FILE] [--program N|NAME]
-                  [--set NAME=VALUE]... [--plugin PATH]
+                  [--set NAME=VALUE]... [--plugin PATH [--uri URI]]
   drovanelle preset save FILE.fxp|FILE.fxb [--preset FILE] [--program N|NAME]
                   [--set NAME=VALUE]... [--plugin PATH]
   drovanelle preset show FILE [--plugin PATH]
@@ -417,7 +419,9 @@ Options of render, info and preset save:
                           )" + defaultPluginPath + R"()
                           a VST 2.4 shared object; its entry is looked up as
                           VSTPluginMain, then as main (older plug-ins), as
-                          hosts do
+                          hosts do; or an LV2 bundle folder such as
+                          build/Drovanelle.lv2
+  --uri URI               the plug-in of an LV2 bundle that holds several
   --preset FILE           a .fxb bank replaces the effect's programs (names
                           and values) and --program then picks one (default:
                           the bank's current program); a .fxp program sets

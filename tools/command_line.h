@@ -18,6 +18,8 @@ struct ParameterAssignment {
 // Settings that render, info and preset save apply to the effect before they use it.
 struct EffectSettings {
   std::string pluginPath;
+  // The plug-in of an LV2 bundle that holds several; empty: its only one.
+  std::string uri;
   std::optional<std::string> presetPath;  // a .fxp or .fxb file, loaded first
   std::optional<std::string> program;  // as typed: a number or a program name
   std::vector<ParameterAssignment> assignments;

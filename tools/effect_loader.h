@@ -1,5 +1,5 @@
 // Creates the effect instance a command runs, in the plug-in format of the
-// file it is given (VST 2.4 shared objects for now).
+// file it is given.
 #pragma once
 
 #include <memory>
@@ -15,5 +15,8 @@ struct HostSetup {
   bool hostTime = true;
 };
 
-// Throws when the file cannot be loaded or gives no valid effect.
-std::unique_ptr<EffectInstance> loadEffect(const std::string& path, const HostSetup& setup);
+// A VST 2.4 shared object, or an LV2 bundle folder; uri chooses the plug-in
+// where a bundle holds several. Throws when the file cannot be loaded or gives
+// no valid effect.
+std::unique_ptr<EffectInstance> loadEffect(const std::string& path, const HostSetup& setup,
+                                           const std::string& uri = {});

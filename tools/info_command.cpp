@@ -40,6 +40,36 @@ std::string joined(const std::vector<std::string>& words, const std::string& sep
   return out;
 }
 
+std::string parametersAsJson(const PluginReport& report) {
+  auto number = [](auto value) { return jsonNumber(static_cast<double>(value)); };
+  std::vector<std::string> parameters;
+  for (const PluginReport::Parameter& parameter : report.parameters) {
+    parameters.push_back("    {\"index\": " + number(parameter.index) +
+                         ", \"name\": " + jsonString(parameter.name) +
+                         ", \"value\": " + number(parameter.value) +
+                         ", \"display\": " + jsonString(parameter.display) +
+                         ", \"label\": " + jsonString(parameter.label) + "}");
+  }
+  return parameters.empty() ? "[]" : "[\n" + joined(parameters, ",\n") + "\n  ]";
+}
+
+std::string programsAsJson(const PluginReport& report) {
+  auto number = [](auto value) { return jsonNumber(static_cast<double>(value)); };
+  std::vector<std::string> programs;
+  for (const PluginReport::Program& program : report.programs) {
+    programs.push_back("    {\"index\": " + number(program.index) +
+                       ", \"name\": " + jsonString(program.name) + "}");
+  }
+  return programs.empty() ? "[]" : "[\n" + joined(programs, ",\n") + "\n  ]";
+}
+
+std::string channelsAsJson(const PluginReport& report) {
+  return "{\"mono\": " + jsonString(report.channels.mono) +
+         ", \"stereo\": " + jsonString(report.channels.stereo) +
+         ", \"sidechain\": " + jsonString(report.channels.sidechain) +
+         ", \"outputs\": " + jsonString(report.channels.outputs) + "}";
+}
+
 PluginReport::ChannelMapping describeChannels(const EffectInstance& plugin) {
   PluginReport::ChannelMapping mapping;
   try {
@@ -89,28 +119,40 @@ std::string reportAsText(const PluginReport& report) {
     out += "  " + padded(key, 16) + value + "\n";
   };
   out += "plug-in " + report.pluginPath + "\n";
-  line("effect name", report.effectName);
-  line("vendor", report.vendor);
-  line("product", report.product);
-  line("vendor version", std::to_string(report.vendorVersion));
-  line("unique ID", uniqueIdText(report.uniqueId));
-  line("version", std::to_string(report.version));
-  line("VST version", std::to_string(report.vstVersion));
-  line("entry", report.entryName);
-  line("category", categoryName(report.category) + " (" + std::to_string(report.category) + ")");
-  line("inputs/outputs", std::to_string(report.inputs) + " / " + std::to_string(report.outputs));
-  line("latency", std::to_string(report.initialDelay) + " samples");
-  const std::vector<std::string> flags = flagNames(report.flags);
-  line("flags", flags.empty() ? "none" : joined(flags, ", "));
-  if (report.editorSize) {
-    line("editor size", std::to_string(report.editorSize->width) + " x " +
-                            std::to_string(report.editorSize->height));
-  }
+  if (report.lv2) {
+    line("format", report.format);
+    line("URI", report.lv2->uri);
+    line("name", report.effectName);
+    line("author", report.vendor);
+    line("class", report.lv2->pluginClass);
+    line("inputs/outputs", std::to_string(report.inputs) + " / " + std::to_string(report.outputs));
+    line("latency", std::to_string(report.initialDelay) + " samples");
+    line("requires", joined(report.lv2->requiredFeatures, ", "));
+    for (const std::string& ui : report.lv2->uis) line("editor", ui);
+  } else {
+    line("effect name", report.effectName);
+    line("vendor", report.vendor);
+    line("product", report.product);
+    line("vendor version", std::to_string(report.vendorVersion));
+    line("unique ID", uniqueIdText(report.uniqueId));
+    line("version", std::to_string(report.version));
+    line("VST version", std::to_string(report.vstVersion));
+    line("entry", report.entryName);
+    line("category", categoryName(report.category) + " (" + std::to_string(report.category) + ")");
+    line("inputs/outputs", std::to_string(report.inputs) + " / " + std::to_string(report.outputs));
+    line("latency", std::to_string(report.initialDelay) + " samples");
+    const std::vector<std::string> flags = flagNames(report.flags);
+    line("flags", flags.empty() ? "none" : joined(flags, ", "));
+    if (report.editorSize) {
+      line("editor size", std::to_string(report.editorSize->width) + " x " +
+                              std::to_string(report.editorSize->height));
+    }
 
-  out += "\ncanDo\n";
-  for (const PluginReport::CanDoAnswer& answer : report.canDo) {
-    line(padded(answer.text, 30), std::string(canDoWord(answer.answer)) + " (" +
-                                      std::to_string(answer.answer) + ")");
+    out += "\ncanDo\n";
+    for (const PluginReport::CanDoAnswer& answer : report.canDo) {
+      line(padded(answer.text, 30), std::string(canDoWord(answer.answer)) + " (" +
+                                        std::to_string(answer.answer) + ")");
+    }
   }
 
   out += "\nparameters (" + std::to_string(report.parameters.size()) + ")\n";
@@ -123,8 +165,12 @@ std::string reportAsText(const PluginReport& report) {
   }
   if (!report.thresholdNote.empty()) out += "\nThreshold\n  " + report.thresholdNote + "\n";
 
-  out += "\nprograms (" + std::to_string(report.programs.size()) + ", current " +
-         std::to_string(report.currentProgram) + ")\n";
+  if (report.lv2) {
+    out += "\npresets (" + std::to_string(report.programs.size()) + ")\n";
+  } else {
+    out += "\nprograms (" + std::to_string(report.programs.size()) + ", current " +
+           std::to_string(report.currentProgram) + ")\n";
+  }
   for (const PluginReport::Program& program : report.programs) {
     const std::string index = std::to_string(program.index);
     out += "  " + std::string(5 - std::min<std::size_t>(5, index.size()), ' ') + index + "  " +
@@ -140,6 +186,27 @@ std::string reportAsJson(const PluginReport& report) {
   };
   auto number = [](auto value) { return jsonNumber(static_cast<double>(value)); };
   field("plugin", jsonString(report.pluginPath));
+  if (report.lv2) {
+    std::vector<std::string> features;
+    for (const std::string& f : report.lv2->requiredFeatures) features.push_back(jsonString(f));
+    std::vector<std::string> uis;
+    for (const std::string& ui : report.lv2->uis) uis.push_back(jsonString(ui));
+    field("format", jsonString(report.format));
+    field("uri", jsonString(report.lv2->uri));
+    field("name", jsonString(report.effectName));
+    field("author", jsonString(report.vendor));
+    field("class", jsonString(report.lv2->pluginClass));
+    field("inputs", number(report.inputs));
+    field("outputs", number(report.outputs));
+    field("latency", number(report.initialDelay));
+    field("requiredFeatures", "[" + joined(features, ", ") + "]");
+    field("editors", "[" + joined(uis, ", ") + "]");
+    field("parameters", parametersAsJson(report));
+    field("channels", channelsAsJson(report));
+    field("thresholdNote", report.thresholdNote.empty() ? "null" : jsonString(report.thresholdNote));
+    field("presets", programsAsJson(report), true);
+    return out + "}\n";
+  }
   field("effectName", jsonString(report.effectName));
   field("vendor", jsonString(report.vendor));
   field("product", jsonString(report.product));
@@ -166,27 +233,11 @@ std::string reportAsJson(const PluginReport& report) {
     answers.push_back("    " + jsonString(answer.text) + ": " + number(answer.answer));
   }
   field("canDo", "{\n" + joined(answers, ",\n") + "\n  }");
-  std::vector<std::string> parameters;
-  for (const PluginReport::Parameter& parameter : report.parameters) {
-    parameters.push_back("    {\"index\": " + number(parameter.index) +
-                         ", \"name\": " + jsonString(parameter.name) +
-                         ", \"value\": " + number(parameter.value) +
-                         ", \"display\": " + jsonString(parameter.display) +
-                         ", \"label\": " + jsonString(parameter.label) + "}");
-  }
-  field("parameters", parameters.empty() ? "[]" : "[\n" + joined(parameters, ",\n") + "\n  ]");
-  field("channels", "{\"mono\": " + jsonString(report.channels.mono) +
-                        ", \"stereo\": " + jsonString(report.channels.stereo) +
-                        ", \"sidechain\": " + jsonString(report.channels.sidechain) +
-                        ", \"outputs\": " + jsonString(report.channels.outputs) + "}");
+  field("parameters", parametersAsJson(report));
+  field("channels", channelsAsJson(report));
   field("thresholdNote", report.thresholdNote.empty() ? "null" : jsonString(report.thresholdNote));
   field("currentProgram", number(report.currentProgram));
-  std::vector<std::string> programs;
-  for (const PluginReport::Program& program : report.programs) {
-    programs.push_back("    {\"index\": " + number(program.index) +
-                       ", \"name\": " + jsonString(program.name) + "}");
-  }
-  field("programs", programs.empty() ? "[]" : "[\n" + joined(programs, ",\n") + "\n  ]", true);
+  field("programs", programsAsJson(report), true);
   return out + "}\n";
 }
 
@@ -196,7 +247,7 @@ void runInfo(const InfoOptions& options) {
     HostSetup setup;
     setup.sampleRate = kInfoSampleRate;
     setup.blockSize = kInfoBlockSize;
-    const std::unique_ptr<EffectInstance> plugin = loadEffect(options.effect.pluginPath, setup);
+    const std::unique_ptr<EffectInstance> plugin = loadEffect(options.effect.pluginPath, setup, options.effect.uri);
     prepareEffect(*plugin, options.effect, kInfoSampleRate, kInfoBlockSize);
     PluginReport report = plugin->report();
     report.channels = describeChannels(*plugin);

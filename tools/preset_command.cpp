@@ -170,7 +170,7 @@ void runPresetSave(const PresetOptions& options) {
   }
   PresetFile preset;
   {
-    const std::unique_ptr<EffectInstance> plugin = loadEffect(options.effect.pluginPath, presetHostSetup());
+    const std::unique_ptr<EffectInstance> plugin = loadEffect(options.effect.pluginPath, presetHostSetup(), options.effect.uri);
     VstEffect& vst = presetCapable(*plugin);
     prepareEffect(vst, options.effect, kPresetSampleRate, kPresetBlockSize);
     preset = capturePreset(vst, *kind);
@@ -194,7 +194,7 @@ void runPresetShow(const PresetOptions& options) {
     out += "  current program  " + std::to_string(*preset.currentProgram) + "\n";
   }
   {
-    const std::unique_ptr<EffectInstance> plugin = loadEffect(options.effect.pluginPath, presetHostSetup());
+    const std::unique_ptr<EffectInstance> plugin = loadEffect(options.effect.pluginPath, presetHostSetup(), options.effect.uri);
     EffectSettings plain;
     plain.pluginPath = options.effect.pluginPath;
     prepareEffect(*plugin, plain, kPresetSampleRate, kPresetBlockSize);

@@ -93,7 +93,7 @@ RenderEffects loadRenderEffects(const RenderOptions& options, double sampleRate,
   setup.hostTime = options.hostTime;
   const std::string& path = options.effect.pluginPath;
   RenderEffects effects;
-  effects.instances.push_back(loadEffect(path, setup));
+  effects.instances.push_back(loadEffect(path, setup, options.effect.uri));
   const EffectInstance& first = *effects.instances.front();
   const std::string problem = first.processingProblem();
   if (!problem.empty()) throw ToolError(problem);
@@ -104,7 +104,7 @@ RenderEffects loadRenderEffects(const RenderOptions& options, double sampleRate,
                     " inputs, " + std::to_string(first.outputCount()) + " outputs), so --sidechain cannot be used");
   }
   while (static_cast<int>(effects.instances.size()) < effects.plan.instances) {
-    effects.instances.push_back(loadEffect(path, setup));
+    effects.instances.push_back(loadEffect(path, setup, options.effect.uri));
   }
   for (const auto& instance : effects.instances) {
     instance->setTransport(options.hostTime ? time : nullptr);

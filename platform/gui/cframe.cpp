@@ -23,6 +23,8 @@ CFrame::~CFrame() {
   cairo_surface_destroy(picture);
 }
 
+uintptr_t CFrame::getWindowId() const { return window ? window->nativeId() : 0; }
+
 void CFrame::setBackground(CBitmap* bitmap) {
   if (bitmap) bitmap->remember();
   if (background) background->forget();

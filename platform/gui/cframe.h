@@ -58,6 +58,10 @@ class CFrame {
   void beginEdit(int32_t tag);
   void endEdit(int32_t tag);
 
+  // The window system's id of the frame's window (an X11 Window id); 0 for an
+  // offscreen frame.
+  uintptr_t getWindowId() const;
+
   // The picture as last drawn: an RGB24 image of the frame's size.
   cairo_surface_t* getSurface() const { return picture; }
   CDrawContext* getDrawContext() const { return context.get(); }

@@ -23,6 +23,9 @@ class FrameWindow {
   // Copies the area of the picture to the screen. The picture (the same
   // image every time) is flushed: its memory holds what was drawn.
   virtual void show(cairo_surface_t* picture, const CRegion& area) = 0;
+  // The window system's id of the window (an X11 Window), for a host that
+  // embeds it.
+  virtual uintptr_t nativeId() const = 0;
 };
 
 // A child window of the X11 window whose id the host passed as parent, on a

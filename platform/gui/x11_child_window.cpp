@@ -154,6 +154,8 @@ class X11ChildWindow final : public FrameWindow {
     if (trap.failed()) lost = true;
   }
 
+  uintptr_t nativeId() const override { return window; }
+
  private:
   void putImage(cairo_surface_t* picture, const CRegion& area) {
     if (picture != described && !describe(picture)) return;

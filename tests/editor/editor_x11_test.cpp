@@ -24,25 +24,10 @@
 #include "tests/support/plugin_host.h"
 
 // Last: Xlib's macros (None, True, Bool) would break the headers above.
-#include <X11/Xlib.h>
+#include "tests/support/x11_test_display.h"
 #include <X11/Xutil.h>
 
 namespace {
-
-// One connection for the whole run: an X server started for the tests (as
-// xvfb-run does) resets itself whenever its last client leaves, and refuses
-// connections while it does.
-Display* testDisplay() {
-  static Display* display = [] {
-    Display* opened = nullptr;
-    for (int attempt = 0; attempt < 100 && opened == nullptr; ++attempt) {
-      opened = XOpenDisplay(nullptr);
-      if (opened == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return opened;
-  }();
-  return display;
-}
 
 class X11EditorTest : public ::testing::Test {
  protected:
@@ -93,21 +78,7 @@ class X11EditorTest : public ::testing::Test {
   }
 
   void send(int type, CPoint where, unsigned state, long mask) {
-    XEvent event{};
-    event.xbutton.type = type;
-    event.xbutton.display = display;
-    event.xbutton.window = child;
-    event.xbutton.root = DefaultRootWindow(display);
-    event.xbutton.time = CurrentTime;
-    event.xbutton.x = where.x;
-    event.xbutton.y = where.y;
-    event.xbutton.x_root = where.x;
-    event.xbutton.y_root = where.y;
-    event.xbutton.state = state;
-    event.xbutton.button = Button1;
-    event.xbutton.same_screen = True;
-    XSendEvent(display, child, False, mask, &event);
-    XSync(display, False);
+    sendButtonEvent(display, child, type, where.x, where.y, state, mask);
   }
   void press(CPoint p) { send(ButtonPress, p, 0, ButtonPressMask); }
   void drag(CPoint p) { send(MotionNotify, p, Button1Mask, Button1MotionMask); }

@@ -16,6 +16,7 @@ ToolRun runTool(const std::vector<std::string>& args);
 // Paths of the things under test, set by the build.
 std::string toolPath();
 std::string drovanellePluginPath();
+std::string drovanelleBundlePath();
 std::string monoFixturePluginPath();
 std::string halfGainFixturePluginPath();
 std::string programFixturePluginPath();  // programs as parameter values

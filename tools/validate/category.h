@@ -14,9 +14,10 @@
 
 class CategoryContext {
  public:
-  CategoryContext(std::string pluginPath, CheckReport& checkReport, int level, uint64_t categorySeed)
+  CategoryContext(std::string pluginPath, CheckReport& checkReport, int level, uint64_t categorySeed,
+                  std::string pluginUri = {})
       : report(checkReport), strictness(level), seed(categorySeed), random(categorySeed),
-        path(std::move(pluginPath)) {}
+        path(std::move(pluginPath)), uri(std::move(pluginUri)) {}
 
   // Loaded on first use and kept until the category ends; checks that load
   // the file themselves (cold loads) run before anything asks for it.
@@ -25,6 +26,8 @@ class CategoryContext {
     return *loaded;
   }
   const std::string& pluginPath() const { return path; }
+  // The plug-in of an LV2 bundle that holds several; empty: its only one.
+  const std::string& pluginUri() const { return uri; }
   int scaled(int perStrictness) const { return perStrictness * strictness; }
 
   CheckReport& report;
@@ -36,6 +39,7 @@ class CategoryContext {
 
  private:
   std::string path;
+  std::string uri;
   std::unique_ptr<VstModule> loaded;
 };
 
@@ -45,7 +49,9 @@ struct Category {
   void (*run)(CategoryContext&);
 };
 
+// The categories for a VST 2.4 effect, and those that apply to an LV2 plug-in.
 std::span<const Category> allCategories();
+std::span<const Category> lv2Categories();
 
 void runLifecycleChecks(CategoryContext& context);
 void runTextChecks(CategoryContext& context);
@@ -57,3 +63,7 @@ void runMidiChecks(CategoryContext& context);
 void runHostTimeChecks(CategoryContext& context);
 void runEditorChecks(CategoryContext& context);
 void runThreadedEditorChecks(CategoryContext& context);
+void runLv2LifecycleChecks(CategoryContext& context);
+void runLv2AudioChecks(CategoryContext& context);
+void runLv2ParameterChecks(CategoryContext& context);
+void runLv2EventChecks(CategoryContext& context);

@@ -21,6 +21,16 @@ constexpr std::array<Category, 10> kCategories = {{
      runThreadedEditorChecks},
 }};
 
+constexpr std::array<Category, 4> kLv2Categories = {{
+    {"lv2-lifecycle", "instantiate and free, cold and warm; activation cycles; no features",
+     runLv2LifecycleChecks},
+    {"lv2-audio", "every sample rate, block size and input", runLv2AudioChecks},
+    {"lv2-parameters", "control values at random, at their ends and beyond, between runs",
+     runLv2ParameterChecks},
+    {"lv2-events", "random MIDI and hostile time:Position objects", runLv2EventChecks},
+}};
+
 }  // namespace
 
 std::span<const Category> allCategories() { return kCategories; }
+std::span<const Category> lv2Categories() { return kLv2Categories; }

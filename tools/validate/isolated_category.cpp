@@ -30,7 +30,7 @@ using Clock = std::chrono::steady_clock;
   CheckReport report(fd);
   try {
     CategoryContext context(settings.pluginPath, report, settings.strictness,
-                            settings.categorySeed);
+                            settings.categorySeed, settings.pluginUri);
     category.run(context);
     report.progress("unloading the plug-in");
   } catch (const std::exception& error) {

@@ -16,6 +16,7 @@ struct CategoryTally {
 
 struct IsolationSettings {
   std::string pluginPath;
+  std::string pluginUri;
   int strictness = 5;
   uint64_t categorySeed = 0;
   // A child silent for this long is taken as hung and killed.

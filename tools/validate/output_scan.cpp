@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "lv2/lv2_uris.h"
 #include "tools/validate/check_report.h"
 
 namespace {
@@ -12,6 +13,10 @@ float boundOfEffect = kOutputBound;
 }  // namespace
 
 void useOutputBoundOf(VstInt32 uniqueId) { boundOfEffect = uniqueId == kDrovanelleId ? kOutputBound : kNoBound; }
+
+void useOutputBoundOfLv2(const std::string& pluginUri) {
+  boundOfEffect = pluginUri == lv2_uris::kPlugin ? kOutputBound : kNoBound;
+}
 
 float effectOutputBound() { return boundOfEffect; }
 

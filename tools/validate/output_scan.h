@@ -26,6 +26,8 @@ constexpr float kNoBound = std::numeric_limits<float>::infinity();
 // held to finite, normal samples only. The validator's host sessions set this
 // when they create an effect.
 void useOutputBoundOf(VstInt32 uniqueId);
+// The same for an LV2 plug-in, by its URI.
+void useOutputBoundOfLv2(const std::string& pluginUri);
 // kOutputBound for Drovanelle, kNoBound for any other effect.
 float effectOutputBound();
 // "clean within +-256", or "clean (finite, not subnormal)" without a bound.

@@ -5,6 +5,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "tools/lv2_host/lv2_bundle.h"
 #include "tools/validate/isolated_category.h"
 #include "tools/validate/validator_options.h"
 
@@ -46,10 +47,12 @@ int validateMain(int argc, char** argv) {
               options.strictness, static_cast<unsigned long long>(seed));
   const auto started = std::chrono::steady_clock::now();
   CategoryTally total;
-  for (const Category& category : allCategories()) {
+  const bool lv2 = Lv2Bundle::isBundle(options.pluginPath);
+  for (const Category& category : lv2 ? lv2Categories() : allCategories()) {
     if (!selected(options, category)) continue;
     IsolationSettings settings;
     settings.pluginPath = options.pluginPath;
+    settings.pluginUri = options.uri;
     settings.strictness = options.strictness;
     settings.categorySeed = categorySeed(seed, category.name);
     const CategoryTally tally = runIsolated(category, settings, stdout);

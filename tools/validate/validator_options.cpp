@@ -11,6 +11,8 @@ namespace {
 bool isCategory(const std::string& name) {
   for (const Category& c : allCategories())
     if (name == c.name) return true;
+  for (const Category& c : lv2Categories())
+    if (name == c.name) return true;
   return false;
 }
 
@@ -54,6 +56,8 @@ ValidatorOptions parseValidatorOptions(int argc, const char* const* argv,
     };
     if (arg == "--plugin") {
       options.pluginPath = value();
+    } else if (arg == "--uri") {
+      options.uri = value();
     } else if (arg == "--strictness") {
       const uint64_t level = parseUnsigned(value(), "--strictness");
       if (level < 1 || level > 10) throw std::invalid_argument("--strictness must be 1..10");
@@ -73,15 +77,19 @@ ValidatorOptions parseValidatorOptions(int argc, const char* const* argv,
 
 std::string validatorUsage(const std::string& defaultPluginPath) {
   std::string text =
-      "validate [--plugin PATH] [--strictness 1..10] [--seed N] [--category NAME[,NAME...]]\n"
-      "  Loads a VST 2.4 effect and runs what hosts and plug-in validators do to it.\n"
-      "  --plugin      the effect's shared object (default " +
+      "validate [--plugin PATH [--uri URI]] [--strictness 1..10] [--seed N]\n"
+      "         [--category NAME[,NAME...]]\n"
+      "  Loads a VST 2.4 or LV2 effect and runs what hosts and plug-in validators do to it.\n"
+      "  --plugin      the effect's shared object or LV2 bundle folder (default " +
       defaultPluginPath +
       ")\n"
+      "  --uri         the plug-in of an LV2 bundle that holds several\n"
       "  --strictness  amount of work: repetitions, lengths, random cases (default 5)\n"
       "  --seed        makes the random cases repeatable (default: drawn and printed)\n"
       "  --category    runs only these categories:\n";
   for (const Category& c : allCategories()) text += "      " + std::string(c.name) + ": " + c.summary + "\n";
+  text += "    and for an LV2 bundle:\n";
+  for (const Category& c : lv2Categories()) text += "      " + std::string(c.name) + ": " + c.summary + "\n";
   text += "  Ends with \"N passed, M failed\"; the exit status is 1 when any check failed.\n";
   return text;
 }

@@ -9,6 +9,8 @@
 
 struct ValidatorOptions {
   std::string pluginPath;
+  // The plug-in of an LV2 bundle that holds several.
+  std::string uri;
   int strictness = 5;
   // None: a seed is drawn and printed, so that the run can be repeated.
   std::optional<uint64_t> seed;
