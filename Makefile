@@ -7,8 +7,10 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 # Extra CMake options for the build tree, e.g. -DDROVANELLE_WERROR=ON (as CI does).
 CMAKE_OPTIONS ?=
+# zam-plugins and dpf-plugins-vst: third-party effects the tests run the tools on.
 DEBIAN_PACKAGES := cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev \
-  libbenchmark-dev libcairo2-dev libx11-dev libsndfile1-dev libsmf-dev xvfb xauth
+  libbenchmark-dev libcairo2-dev libx11-dev libsndfile1-dev libsmf-dev xvfb xauth \
+  zam-plugins dpf-plugins-vst
 
 # The hardening runs (.ci/hardening) also build with clang's libFuzzer.
 HARDENING_PACKAGES := clang libclang-rt-dev

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "effect/program_bank.h"
+#include "engine/editor_messages.h"
 #include "params/parameter_catalogue.h"
 #include "params/parameter_ids.h"
 #include "platform/vst/aeff_editor.h"
@@ -164,7 +165,44 @@ VstInt32 SorvoFilter::getPlugCategory() { return kPlugCategEffect; }
 VstIntPtr SorvoFilter::vendorSpecific(VstInt32 index, VstIntPtr, void* ptr, float) {
   if (index == kVendorEditorSnapshot && ptr && editorView)
     return editorView->writeSnapshot(static_cast<const char*>(ptr)) ? 1 : 0;
+  if (index == kVendorOffscreenEditor) return editorView ? 1 : 0;
+  if (index == kVendorDisplayTally) return reportDisplayTally(ptr);
   return 0;
+}
+
+VstIntPtr SorvoFilter::reportDisplayTally(void* ptr) const {
+  auto* tally = static_cast<VendorDisplayTally*>(ptr);
+  if (tally == nullptr || tally->byteSize < static_cast<int32_t>(sizeof(VendorDisplayTally))) return 0;
+  tally->sweepStarts = displayCounts.sweepStarts.load(std::memory_order_relaxed);
+  tally->tracePoints = displayCounts.tracePoints.load(std::memory_order_relaxed);
+  tally->silenceNotices = displayCounts.silenceNotices.load(std::memory_order_relaxed);
+  tally->clipLamps = displayCounts.clipLamps.load(std::memory_order_relaxed);
+  return 1;
+}
+
+static_assert(std::atomic<int32_t>::is_always_lock_free);
+
+void SorvoFilter::countDisplayMessage(int32_t index, float value) {
+  // Single writer (the audio thread): a relaxed load and store, no
+  // read-modify-write.
+  const auto bump = [](std::atomic<int32_t>& count) {
+    const int32_t now = count.load(std::memory_order_relaxed);
+    if (now < INT32_MAX) count.store(now + 1, std::memory_order_relaxed);
+  };
+  switch (index) {
+    case kTraceValue:
+      bump(displayCounts.tracePoints);
+      if (value > kMarkedTraceAbove) bump(displayCounts.sweepStarts);
+      break;
+    case kClearDisplay:
+      bump(displayCounts.silenceNotices);
+      break;
+    case kLampClip:
+      if (value > 0.0f) bump(displayCounts.clipLamps);
+      break;
+    default:
+      break;
+  }
 }
 
 void SorvoFilter::checkTempo() { engine.checkTempo(); }
@@ -184,6 +222,7 @@ bool SorvoFilter::fetchHostTime(HostTime& time) {
 }
 
 void SorvoFilter::sendToEditor(int32_t index, float value) {
+  countDisplayMessage(index, value);
   if (editorView) editorView->setParameter(index, value);
 }
 

@@ -2,6 +2,9 @@
 // host time around the signal engine.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
 #include "effect/program_bank.h"
 #include "engine/engine_host.h"
 #include "engine/sorvo_engine.h"
@@ -38,7 +41,9 @@ class SorvoFilter : public AudioEffectX, private EngineHost, private LinkedParam
   bool getProductString(char* text) override;
   VstInt32 canDo(char* text) override;
   VstInt32 getPlugCategory() override;
-  // kVendorEditorSnapshot: writes a PNG of the open editor to the path in ptr.
+  // kVendorEditorSnapshot: writes a PNG of the open editor to the path in ptr;
+  // kVendorOffscreenEditor: 1, the editor opens without a parent window;
+  // kVendorDisplayTally: the counts of the display messages sent so far.
   VstIntPtr vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
 
   // Makes the next block fetch the host time (and so resend the tempo).
@@ -52,7 +57,19 @@ class SorvoFilter : public AudioEffectX, private EngineHost, private LinkedParam
   void sendToEditor(int32_t index, float value) override;
   void linkedParameterChanged(int32_t index, float value) override;
 
+  // Counted on the audio thread as the messages pass (relaxed: the host reads
+  // them between blocks).
+  struct DisplayCounts {
+    std::atomic<int32_t> sweepStarts{0};
+    std::atomic<int32_t> tracePoints{0};
+    std::atomic<int32_t> silenceNotices{0};
+    std::atomic<int32_t> clipLamps{0};
+  };
+  void countDisplayMessage(int32_t index, float value);
+  VstIntPtr reportDisplayTally(void* ptr) const;
+
   SorvoEngine engine;
+  DisplayCounts displayCounts;
   // The same object as the base's editor.
   AEffEditor* editorView = nullptr;
   SvProgram* programs = nullptr;

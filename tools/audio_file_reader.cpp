@@ -6,29 +6,30 @@
 
 #include "tools/tool_error.h"
 
-AudioFileReader::AudioFileReader(const std::string& inputPath) : path(inputPath) {
+AudioFileReader::AudioFileReader(const std::string& inputPath, std::string fileRole)
+    : path(inputPath), role(std::move(fileRole)) {
   // libsndfile words a missing or unreadable file as a "System error"; the
   // system's own reason reads better.
   if (FILE* probe = std::fopen(path.c_str(), "rb")) {
     std::fclose(probe);
   } else {
-    throw ToolError("cannot read the input " + path + ": " + std::strerror(errno));
+    throw ToolError("cannot read the " + role + " " + path + ": " + std::strerror(errno));
   }
   file = sf_open(path.c_str(), SFM_READ, &info);
   if (file == nullptr) {
-    throw ToolError("cannot read the input " + path + ": " + sf_strerror(nullptr));
+    throw ToolError("cannot read the " + role + " " + path + ": " + sf_strerror(nullptr));
   }
   if (info.channels != 1 && info.channels != 2) {
     const int channels = info.channels;
     sf_close(file);
     file = nullptr;
-    throw ToolError("the input " + path + " has " + std::to_string(channels) +
-                    " channels; drovanelle takes mono or stereo input");
+    throw ToolError("the " + role + " " + path + " has " + std::to_string(channels) +
+                    " channels; drovanelle takes mono or stereo files");
   }
   if (info.samplerate <= 0) {
     sf_close(file);
     file = nullptr;
-    throw ToolError("the input " + path + " has no valid sample rate");
+    throw ToolError("the " + role + " " + path + " has no valid sample rate");
   }
 }
 
@@ -65,18 +66,15 @@ SampleFormat AudioFileReader::naturalFormat() const {
   }
 }
 
-int64_t AudioFileReader::read(float* left, float* right, int64_t frames) {
+int64_t AudioFileReader::read(float* const* channels, int64_t frames) {
   interleaved.resize(static_cast<std::size_t>(frames * info.channels));
   const sf_count_t got = sf_readf_float(file, interleaved.data(), frames);
   if (got < frames && sf_error(file) != SF_ERR_NO_ERROR) {
-    throw ToolError("cannot read the input " + path + ": " + sf_strerror(file));
+    throw ToolError("cannot read the " + role + " " + path + ": " + sf_strerror(file));
   }
   for (sf_count_t i = 0; i < got; ++i) {
-    if (info.channels == 1) {
-      left[i] = right[i] = interleaved[static_cast<std::size_t>(i)];
-    } else {
-      left[i] = interleaved[static_cast<std::size_t>(2 * i)];
-      right[i] = interleaved[static_cast<std::size_t>(2 * i + 1)];
+    for (int c = 0; c < info.channels; ++c) {
+      channels[c][i] = interleaved[static_cast<std::size_t>(i * info.channels + c)];
     }
   }
   return got;

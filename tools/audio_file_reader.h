@@ -11,8 +11,8 @@
 class AudioFileReader : public AudioSource {
  public:
   // Throws ToolError when the file cannot be opened or has neither one nor
-  // two channels.
-  explicit AudioFileReader(const std::string& path);
+  // two channels; role names the file in messages ("input").
+  explicit AudioFileReader(const std::string& path, std::string role = "input");
   ~AudioFileReader() override;
   AudioFileReader(const AudioFileReader&) = delete;
   AudioFileReader& operator=(const AudioFileReader&) = delete;
@@ -20,10 +20,12 @@ class AudioFileReader : public AudioSource {
   double sampleRate() const override { return info.samplerate; }
   int64_t expectedFrames() const override;
   SampleFormat naturalFormat() const override;
-  int64_t read(float* left, float* right, int64_t frames) override;
+  int channels() const override { return info.channels; }
+  int64_t read(float* const* channels, int64_t frames) override;
 
  private:
   std::string path;
+  std::string role;
   SF_INFO info{};
   SNDFILE* file = nullptr;
   std::vector<float> interleaved;

@@ -58,11 +58,11 @@ OutputFormat chooseOutputFormat(const std::string& outputPath,
 }
 
 AudioFileWriter::AudioFileWriter(int descriptor, const std::string& displayName,
-                                 const OutputFormat& format, double sampleRate)
-    : name(displayName) {
+                                 const OutputFormat& format, double sampleRate, int channels)
+    : name(displayName), channelCount(channels) {
   SF_INFO info{};
   info.samplerate = static_cast<int>(sampleRate);
-  info.channels = 2;
+  info.channels = channels;
   info.format = format.container | subtypeOf(format.samples);
   if (sf_format_check(&info) == 0) {
     close(descriptor);
@@ -86,11 +86,12 @@ AudioFileWriter::~AudioFileWriter() {
   if (file != nullptr) sf_close(file);
 }
 
-void AudioFileWriter::write(const float* left, const float* right, int64_t frames) {
-  interleaved.resize(static_cast<std::size_t>(2 * frames));
+void AudioFileWriter::write(const float* const* channels, int64_t frames) {
+  interleaved.resize(static_cast<std::size_t>(channelCount * frames));
   for (int64_t i = 0; i < frames; ++i) {
-    interleaved[static_cast<std::size_t>(2 * i)] = left[i];
-    interleaved[static_cast<std::size_t>(2 * i + 1)] = right[i];
+    for (int c = 0; c < channelCount; ++c) {
+      interleaved[static_cast<std::size_t>(i * channelCount + c)] = channels[c][i];
+    }
   }
   if (sf_writef_float(file, interleaved.data(), frames) != frames) {
     throw ToolError("cannot write " + name + ": " + sf_strerror(file));

@@ -1,5 +1,5 @@
-// The rendered stereo signal written with libsndfile into a pending output;
-// the container follows the destination's extension.
+// The rendered signal written with libsndfile into a pending output; the
+// container follows the destination's extension.
 #pragma once
 
 #include <sndfile.h>
@@ -25,17 +25,19 @@ class AudioFileWriter {
  public:
   // Takes over descriptor (an open, empty file). Throws ToolError.
   AudioFileWriter(int descriptor, const std::string& displayName, const OutputFormat& format,
-                  double sampleRate);
+                  double sampleRate, int channels);
   ~AudioFileWriter();
   AudioFileWriter(const AudioFileWriter&) = delete;
   AudioFileWriter& operator=(const AudioFileWriter&) = delete;
 
-  void write(const float* left, const float* right, int64_t frames);
+  // One array per channel.
+  void write(const float* const* channels, int64_t frames);
   // Flushes and closes; throws ToolError if anything failed to reach the disk.
   void finish();
 
  private:
   std::string name;
+  int channelCount;
   SNDFILE* file = nullptr;
   std::vector<float> interleaved;
 };

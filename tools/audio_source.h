@@ -14,7 +14,9 @@ class AudioSource {
   virtual int64_t expectedFrames() const = 0;
   // The sample format an output keeps unless --format says otherwise.
   virtual SampleFormat naturalFormat() const = 0;
-  // Reads up to `frames` stereo frames (mono input on both channels); fewer
-  // than asked means the input has ended. Throws ToolError on a read error.
-  virtual int64_t read(float* left, float* right, int64_t frames) = 0;
+  // 1 (mono) or 2 (stereo).
+  virtual int channels() const = 0;
+  // Reads up to `frames` frames into one array per channel; fewer than asked
+  // means the input has ended. Throws ToolError on a read error.
+  virtual int64_t read(float* const* channels, int64_t frames) = 0;
 };

@@ -147,6 +147,21 @@ bool readEffectOption(const std::string& option, ArgumentReader& reader, EffectS
   return true;
 }
 
+// The render options of the channel mapping; returns false when the option
+// is not one.
+bool readChannelOption(const std::string& option, ArgumentReader& reader, ChannelOptions& channels) {
+  if (option == "--sidechain") {
+    channels.sidechainPath = reader.valueFor(option);
+    if (channels.sidechainPath->empty()) throw UsageError("--sidechain needs a file name");
+  } else if (option == "--all-outputs") {
+    reader.refuseValue(option);
+    channels.allOutputs = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 int parseJobs(const std::string& text) {
   const std::optional<long long> jobs = parseCount(text);
   if (!jobs || *jobs < 1 || *jobs > 256) {
@@ -171,6 +186,7 @@ void parseRender(ArgumentReader& reader, const std::string& defaultPluginPath, C
       if (arg.empty()) throw UsageError("INPUT is an empty name");
       inputs.push_back(arg);
     } else if (readEffectOption(arg, reader, options.effect)) {
+    } else if (readChannelOption(arg, reader, options.channels)) {
     } else if (arg == "-o") {
       options.outputPath = reader.valueFor(arg);
       haveOutput = !options.outputPath.empty();
@@ -325,8 +341,8 @@ Command parseCommandLine(int argc, const char* const* argv, const std::string& d
 }
 
 std::string helpText(const std::string& defaultPluginPath) {
-  return R"(drovanelle: run audio files through the Drovanelle effect (or any stereo VST 2.4
-effect) from the shell, loading the plug-in exactly as a host does.
+  return R"(drovanelle: run audio files through the Drovanelle effect (or any VST 2.4 effect)
+from the shell, loading the plug-in exactly as a host does.
 
 Usage:
   drovanelle render [INPUT] -o OUTPUT [options]
@@ -341,7 +357,10 @@ Usage:
 
 render reads INPUT (WAV, AIFF, FLAC or anything else libsndfile reads; mono or
 stereo), processes it and writes OUTPUT at the same sample rate. The container
-follows OUTPUT's extension: .wav, .aif/.aiff or .flac. Without INPUT it renders
+follows OUTPUT's extension: .wav, .aif/.aiff or .flac. Then it prints one line:
+the sweeps Drovanelle triggered and by what, and the input and output peaks in
+dBFS; when the audio was to trigger sweeps and none fired, a hint with the
+input's peak and the "Threshold" to try. Without INPUT it renders
 the built-in demo: eight bars of drums and bass at 120 BPM, 4/4, 44100 Hz.
 OUTPUT is written under a temporary name and renamed into place only when
 everything succeeded; the tool never overwrites INPUT.
@@ -386,20 +405,38 @@ Render options:
   --editor-png FILE       after rendering, write a PNG of the plug-in's editor
                           as it stands at the end (meters, tempo, traces)
   --quiet                 no progress bar (it is shown only when standard
-                          error is a terminal anyway)
+                          error is a terminal anyway) and no summary line
+  --sidechain FILE        for an effect with side-chain inputs: FILE's
+                          channels into them in order (same sample rate;
+                          silence after its end); without it they get silence
+  --all-outputs           for an effect with more than two outputs: write all
+                          of them (a multichannel file), not only the first two
 
 Options of render, info and preset save:
   --plugin PATH           the plug-in to load (default:
                           )" + defaultPluginPath + R"()
+                          a VST 2.4 shared object; its entry is looked up as
+                          VSTPluginMain, then as main (older plug-ins), as
+                          hosts do
   --preset FILE           a .fxb bank replaces the effect's programs (names
                           and values) and --program then picks one (default:
                           the bank's current program); a .fxp program sets
                           the current program's values and name. --set
                           comes last.
 
+Channels: effects that are not two-in, two-out run as hosts run them. Inputs
+beyond the outputs are side-chain inputs (silence, or --sidechain FILE). A mono
+effect (one in, one out) takes a mono file as it is and a stereo file through
+one instance per channel with the same settings; one in, two out takes a stereo
+file's channels summed at half level; two or more main inputs take the file's
+channels in order (a mono file on both). Of more than two outputs the first two
+are written, or all with --all-outputs. Effects without audio input
+(instruments) are refused. info states the mapping for mono and stereo files.
+
 info prints the plug-in's identity, its canDo answers, its parameters (index,
-name, value, display text, label) and its programs; --json prints the same as
-one JSON object. --program and --set show their effect on the parameters.
+name, value, display text, label), its programs and its channel mapping; --json
+prints the same as one JSON object. --program and --set show their effect on
+the parameters. For Drovanelle it explains "Threshold" against input level.
 
 preset save writes the current program (FILE.fxp) or the whole bank with its
 current program (FILE.fxb) as hosts exchange them: parameter values, or the

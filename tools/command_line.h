@@ -23,6 +23,14 @@ struct EffectSettings {
   std::vector<ParameterAssignment> assignments;
 };
 
+// How a render maps its files onto effects that are not two-in, two-out.
+struct ChannelOptions {
+  // Into the effect's side-chain inputs, when it has them.
+  std::optional<std::string> sidechainPath;
+  // Every output of an effect with more than two, not only the first two.
+  bool allOutputs = false;
+};
+
 struct RenderOptions {
   EffectSettings effect;
   std::optional<std::string> inputPath;  // none: the built-in demo loop
@@ -35,6 +43,7 @@ struct RenderOptions {
   std::optional<std::string> midiPath;
   std::optional<std::string> editorPngPath;
   bool quiet = false;
+  ChannelOptions channels;
 };
 
 // render IN1 IN2 ... --out-dir DIR: every input rendered on its own with the

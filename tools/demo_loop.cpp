@@ -143,10 +143,10 @@ DemoLoop::DemoLoop()
   }
 }
 
-int64_t DemoLoop::read(float* left, float* right, int64_t frames) {
+int64_t DemoLoop::read(float* const* channels, int64_t frames) {
   const int64_t count = std::min(frames, kFrames - position);
-  std::copy_n(leftChannel.begin() + position, count, left);
-  std::copy_n(rightChannel.begin() + position, count, right);
+  std::copy_n(leftChannel.begin() + position, count, channels[0]);
+  std::copy_n(rightChannel.begin() + position, count, channels[1]);
   position += count;
   return count;
 }

@@ -19,7 +19,8 @@ class DemoLoop : public AudioSource {
   double sampleRate() const override { return kSampleRate; }
   int64_t expectedFrames() const override { return kFrames; }
   SampleFormat naturalFormat() const override { return SampleFormat::kPcm24; }
-  int64_t read(float* left, float* right, int64_t frames) override;
+  int channels() const override { return 2; }
+  int64_t read(float* const* channels, int64_t frames) override;
 
  private:
   std::vector<float> leftChannel;

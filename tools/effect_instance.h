@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -14,6 +15,14 @@
 #include "tools/midi_file.h"
 #include "tools/offscreen_editor.h"
 #include "tools/plugin_report.h"
+
+// What an effect that sweeps tells of its display messages so far.
+struct SweepTally {
+  long sweepStarts = 0;
+  long tracePoints = 0;
+  long silenceNotices = 0;
+  long clipLamps = 0;
+};
 
 class EffectInstance {
  public:
@@ -25,6 +34,7 @@ class EffectInstance {
 
   virtual int parameterCount() const = 0;
   virtual std::string parameterName(int index) const = 0;
+  virtual std::string parameterDisplay(int index) const = 0;
   virtual float parameterValue(int index) const = 0;
   virtual void setParameterValue(int index, float value) = 0;
   virtual int programCount() const = 0;
@@ -50,6 +60,9 @@ class EffectInstance {
   virtual std::string processingProblem() const = 0;
 
   virtual PluginReport report() const = 0;
+  // For effects that count the sweeps they trigger (Drovanelle, through our
+  // vendor-specific request): the counts so far; none for other effects.
+  virtual std::optional<SweepTally> sweepTally() const = 0;
   // Throws ToolError when the effect has no editor that opens without a
   // window.
   virtual std::unique_ptr<OffscreenEditor> openOffscreenEditor(double sampleRate) = 0;

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/channel_plan.h"
 #include "tools/effect_loader.h"
 #include "tools/effect_setup.h"
 #include "tools/json_text.h"
+#include "tools/render_summary.h"
 #include "tools/text_match.h"
+#include "tools/tool_error.h"
 
 namespace {
 
@@ -35,6 +38,27 @@ std::string joined(const std::vector<std::string>& words, const std::string& sep
   std::string out;
   for (std::size_t i = 0; i < words.size(); ++i) out += (i > 0 ? separator : "") + words[i];
   return out;
+}
+
+PluginReport::ChannelMapping describeChannels(const EffectInstance& plugin) {
+  PluginReport::ChannelMapping mapping;
+  try {
+    const ChannelPlan mono = planChannels(plugin.path(), plugin.inputCount(), plugin.outputCount(), 1, false);
+    const ChannelPlan stereo = planChannels(plugin.path(), plugin.inputCount(), plugin.outputCount(), 2, false);
+    mapping.mono = describePlan(mono);
+    mapping.stereo = describePlan(stereo);
+    mapping.sidechain = describeSidechain(stereo);
+    mapping.outputs = describeExtraOutputs(stereo);
+  } catch (const ToolError& refusal) {
+    mapping.mono = std::string("render refuses it: ") + refusal.what();
+  }
+  return mapping;
+}
+
+std::string thresholdNote(const EffectInstance& plugin) {
+  if (!plugin.sweepTally()) return {};
+  const TriggerSettings triggers = readTriggerSettings(plugin);
+  return triggers.threshold ? thresholdExplanation(*triggers.threshold) : std::string();
 }
 
 }  // namespace
@@ -72,6 +96,7 @@ std::string reportAsText(const PluginReport& report) {
   line("unique ID", uniqueIdText(report.uniqueId));
   line("version", std::to_string(report.version));
   line("VST version", std::to_string(report.vstVersion));
+  line("entry", report.entryName);
   line("category", categoryName(report.category) + " (" + std::to_string(report.category) + ")");
   line("inputs/outputs", std::to_string(report.inputs) + " / " + std::to_string(report.outputs));
   line("latency", std::to_string(report.initialDelay) + " samples");
@@ -90,6 +115,13 @@ std::string reportAsText(const PluginReport& report) {
 
   out += "\nparameters (" + std::to_string(report.parameters.size()) + ")\n";
   out += parameterTableText(report.parameters);
+
+  out += "\nchannels (what render does with a file)\n";
+  for (const std::string& rule : {report.channels.mono, report.channels.stereo,
+                                  report.channels.sidechain, report.channels.outputs}) {
+    if (!rule.empty()) out += "  " + rule + "\n";
+  }
+  if (!report.thresholdNote.empty()) out += "\nThreshold\n  " + report.thresholdNote + "\n";
 
   out += "\nprograms (" + std::to_string(report.programs.size()) + ", current " +
          std::to_string(report.currentProgram) + ")\n";
@@ -116,6 +148,7 @@ std::string reportAsJson(const PluginReport& report) {
   field("uniqueIdNumber", number(report.uniqueId));
   field("version", number(report.version));
   field("vstVersion", number(report.vstVersion));
+  field("entry", jsonString(report.entryName));
   field("category", number(report.category));
   field("categoryName", jsonString(categoryName(report.category)));
   field("inputs", number(report.inputs));
@@ -142,6 +175,11 @@ std::string reportAsJson(const PluginReport& report) {
                          ", \"label\": " + jsonString(parameter.label) + "}");
   }
   field("parameters", parameters.empty() ? "[]" : "[\n" + joined(parameters, ",\n") + "\n  ]");
+  field("channels", "{\"mono\": " + jsonString(report.channels.mono) +
+                        ", \"stereo\": " + jsonString(report.channels.stereo) +
+                        ", \"sidechain\": " + jsonString(report.channels.sidechain) +
+                        ", \"outputs\": " + jsonString(report.channels.outputs) + "}");
+  field("thresholdNote", report.thresholdNote.empty() ? "null" : jsonString(report.thresholdNote));
   field("currentProgram", number(report.currentProgram));
   std::vector<std::string> programs;
   for (const PluginReport::Program& program : report.programs) {
@@ -160,7 +198,9 @@ void runInfo(const InfoOptions& options) {
     setup.blockSize = kInfoBlockSize;
     const std::unique_ptr<EffectInstance> plugin = loadEffect(options.effect.pluginPath, setup);
     prepareEffect(*plugin, options.effect, kInfoSampleRate, kInfoBlockSize);
-    const PluginReport report = plugin->report();
+    PluginReport report = plugin->report();
+    report.channels = describeChannels(*plugin);
+    report.thresholdNote = thresholdNote(*plugin);
     plugin->deactivate();
     text = options.json ? reportAsJson(report) : reportAsText(report);
   }

@@ -14,6 +14,10 @@ VstOffscreenEditor::VstOffscreenEditor(const VstEffect& instance, double sampleR
   if ((plugin.record().flags & effFlagsHasEditor) == 0) {
     throw ToolError("the plug-in " + plugin.path() + " has no editor, so --editor-png cannot be used");
   }
+  if (plugin.dispatch(effVendorSpecific, kVendorOffscreenEditor, 0, nullptr) != 1) {
+    throw ToolError("the editor of " + plugin.path() +
+                    " does not open without a window, so --editor-png cannot be used");
+  }
   if (plugin.dispatch(effEditOpen, 0, 0, nullptr) == 0) {
     throw ToolError("the plug-in cannot open its editor without a window (effEditOpen answered 0)");
   }

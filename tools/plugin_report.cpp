@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "platform/vst/vendor_opcodes.h"
 #include "tools/vst_effect.h"
 
 namespace {
@@ -15,6 +17,14 @@ constexpr std::array<const char*, 26> kStandardCanDoTexts = {
     "plugAsSend", "mixDryWet", "noRealTime", "multipass", "metapass", "1in1out", "1in2out",
     "2in1out", "2in2out", "2in4out", "4in2out", "4in4out", "4in8out", "8in4out", "8in8out",
     "midiSingleNoteTuningChange", "midiKeyBasedInstrumentControl"};
+
+// Some editors (those drawn with OpenGL, say) need an X display even to tell
+// their size, and crash without one; an editor that opens offscreen does not.
+bool canAskEditorSize(const VstEffect& plugin) {
+  const char* display = std::getenv("DISPLAY");
+  if (display != nullptr && *display != '\0') return true;
+  return plugin.dispatch(effVendorSpecific, kVendorOffscreenEditor, 0, nullptr) == 1;
+}
 
 }  // namespace
 
@@ -29,12 +39,13 @@ PluginReport readPluginReport(const VstEffect& plugin) {
   report.uniqueId = effect.uniqueID;
   report.version = effect.version;
   report.vstVersion = plugin.dispatch(effGetVstVersion);
+  report.entryName = plugin.entryName();
   report.category = plugin.dispatch(effGetPlugCategory);
   report.inputs = effect.numInputs;
   report.outputs = effect.numOutputs;
   report.initialDelay = effect.initialDelay;
   report.flags = effect.flags;
-  if ((effect.flags & effFlagsHasEditor) != 0) {
+  if ((effect.flags & effFlagsHasEditor) != 0 && canAskEditorSize(plugin)) {
     ERect* rect = nullptr;
     // Some editors know their size only once open; an empty rectangle says nothing.
     if (plugin.dispatch(effEditGetRect, 0, 0, &rect) != 0 && rect != nullptr &&

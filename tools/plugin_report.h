@@ -37,6 +37,8 @@ struct PluginReport {
   VstInt32 uniqueId = 0;
   VstInt32 version = 0;
   VstIntPtr vstVersion = 0;
+  // The exported name the entry was found under: VSTPluginMain or main.
+  std::string entryName;
   VstIntPtr category = 0;
   VstInt32 inputs = 0;
   VstInt32 outputs = 0;
@@ -47,6 +49,17 @@ struct PluginReport {
   std::vector<Parameter> parameters;
   VstIntPtr currentProgram = 0;
   std::vector<Program> programs;
+  // How render maps files onto the effect (channel_plan.h), in words; for an
+  // effect render refuses, the refusal.
+  struct ChannelMapping {
+    std::string mono;
+    std::string stereo;
+    std::string sidechain;  // empty without side-chain inputs
+    std::string outputs;    // empty with at most two outputs
+  };
+  ChannelMapping channels;
+  // For an effect that counts its sweeps: "Threshold" against input level.
+  std::string thresholdNote;
 };
 
 class VstEffect;

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "tools/audio_file_reader.h"
 #include "tools/audio_file_writer.h"
+#include "tools/channel_plan.h"
+#include "tools/channel_router.h"
 #include "tools/demo_loop.h"
 #include "tools/effect_loader.h"
 #include "tools/effect_setup.h"
@@ -16,8 +21,8 @@
 #include "tools/offscreen_editor.h"
 #include "tools/pending_output.h"
 #include "tools/progress_meter.h"
+#include "tools/render_summary.h"
 #include "tools/tool_error.h"
-#include "tools/vst_host/channel_buffers.h"
 
 namespace {
 
@@ -36,6 +41,7 @@ void refuseClobbering(const RenderOptions& options) {
   if (options.inputPath) inputs.push_back({*options.inputPath, "the input"});
   if (options.midiPath) inputs.push_back({*options.midiPath, "the MIDI file"});
   if (options.effect.presetPath) inputs.push_back({*options.effect.presetPath, "the preset file"});
+  if (options.channels.sidechainPath) inputs.push_back({*options.channels.sidechainPath, "the side-chain file"});
   inputs.push_back({options.effect.pluginPath, "the plug-in"});
   std::vector<NamedFile> outputs{{options.outputPath, "the output"}};
   if (options.editorPngPath) outputs.push_back({*options.editorPngPath, "the editor picture"});
@@ -52,35 +58,92 @@ void refuseClobbering(const RenderOptions& options) {
   }
 }
 
-// The effect must take two inputs and two outputs and process replacing.
-void requireStereo(const EffectInstance& plugin) {
-  if (plugin.inputCount() != 2 || plugin.outputCount() != 2) {
-    throw ToolError(plugin.path() + " is not a stereo effect: it has " +
-                    std::to_string(plugin.inputCount()) + " inputs and " +
-                    std::to_string(plugin.outputCount()) + " outputs, and drovanelle needs 2 and 2");
+// The side-chain file, read alongside the input at the same sample rate.
+std::unique_ptr<AudioFileReader> openSidechain(const RenderOptions& options, double sampleRate) {
+  if (!options.channels.sidechainPath) return nullptr;
+  auto sidechain = std::make_unique<AudioFileReader>(*options.channels.sidechainPath, "side-chain file");
+  if (sidechain->sampleRate() != sampleRate) {
+    throw ToolError("the side-chain file " + *options.channels.sidechainPath + " runs at " +
+                    std::to_string(static_cast<long>(sidechain->sampleRate())) + " Hz and the input at " +
+                    std::to_string(static_cast<long>(sampleRate)) + " Hz; they must match");
   }
-  const std::string problem = plugin.processingProblem();
-  if (!problem.empty()) throw ToolError(problem);
+  return sidechain;
 }
 
-// The effect loaded, checked and prepared as a render at this rate uses it.
-std::unique_ptr<EffectInstance> preparedEffect(const RenderOptions& options, double sampleRate,
-                                               const VstTimeInfo* time) {
+// The instances the channel plan asks for, each prepared with the same settings.
+struct RenderEffects {
+  RenderEffects() = default;
+  RenderEffects(RenderEffects&&) = default;
+  ~RenderEffects() { release(); }
+  // Newest first: each instance diverts standard output while it lives and
+  // gives back what it found, so they must go in the reverse order.
+  void release() {
+    while (!instances.empty()) instances.pop_back();
+  }
+
+  ChannelPlan plan;
+  std::vector<std::unique_ptr<EffectInstance>> instances;
+};
+
+RenderEffects loadRenderEffects(const RenderOptions& options, double sampleRate, int fileChannels,
+                                const VstTimeInfo* time) {
   HostSetup setup;
   setup.sampleRate = sampleRate;
   setup.blockSize = options.blockSize;
   setup.hostTime = options.hostTime;
-  std::unique_ptr<EffectInstance> plugin = loadEffect(options.effect.pluginPath, setup);
-  plugin->setTransport(options.hostTime ? time : nullptr);
-  requireStereo(*plugin);
-  prepareEffect(*plugin, options.effect, sampleRate, options.blockSize);
-  return plugin;
+  const std::string& path = options.effect.pluginPath;
+  RenderEffects effects;
+  effects.instances.push_back(loadEffect(path, setup));
+  const EffectInstance& first = *effects.instances.front();
+  const std::string problem = first.processingProblem();
+  if (!problem.empty()) throw ToolError(problem);
+  effects.plan = planChannels(path, first.inputCount(), first.outputCount(), fileChannels,
+                              options.channels.allOutputs);
+  if (options.channels.sidechainPath && effects.plan.sidechainInputs == 0) {
+    throw ToolError(path + " has no side-chain inputs (" + std::to_string(first.inputCount()) +
+                    " inputs, " + std::to_string(first.outputCount()) + " outputs), so --sidechain cannot be used");
+  }
+  while (static_cast<int>(effects.instances.size()) < effects.plan.instances) {
+    effects.instances.push_back(loadEffect(path, setup));
+  }
+  for (const auto& instance : effects.instances) {
+    instance->setTransport(options.hostTime ? time : nullptr);
+    prepareEffect(*instance, options.effect, sampleRate, options.blockSize);
+  }
+  return effects;
+}
+
+long noteOnsIn(std::span<const TimedMidiEvent> events) {
+  long count = 0;
+  for (const TimedMidiEvent& event : events) {
+    if (event.size == 3 && (event.bytes[0] & 0xF0) == 0x90 && event.bytes[2] > 0) ++count;
+  }
+  return count;
+}
+
+// Reads the next block of the side-chain file; silence after its end.
+void readSidechainBlock(AudioFileReader* sidechain, ChannelBuffers& block, int64_t frames, bool& ended) {
+  if (block.channels() == 0) return;
+  int64_t got = 0;
+  if (sidechain != nullptr && !ended) {
+    got = sidechain->read(block.pointers(), frames);
+    ended = got < frames;
+  }
+  block.silence(static_cast<int>(got));
+}
+
+void printSummary(const RenderFacts& facts) {
+  std::printf("%s\n", summaryLine(facts).c_str());
+  if (const std::optional<std::string> hint = noSweepHint(facts)) std::printf("%s\n", hint->c_str());
+  std::fflush(stdout);
 }
 
 }  // namespace
 
 void checkRenderSettings(const RenderOptions& options, double sampleRate) {
-  preparedEffect(options, sampleRate, nullptr)->deactivate();
+  // A stereo file: the refusals do not depend on the file's channels.
+  RenderEffects effects = loadRenderEffects(options, sampleRate, 2, nullptr);
+  for (const auto& instance : effects.instances) instance->deactivate();
 }
 
 void runRender(const RenderOptions& options, RenderObserver* observer) {
@@ -89,41 +152,45 @@ void runRender(const RenderOptions& options, RenderObserver* observer) {
   refuseClobbering(options);
   const std::unique_ptr<AudioSource> source = openSource(options);
   const double sampleRate = source->sampleRate();
+  const std::unique_ptr<AudioFileReader> sidechain = openSidechain(options, sampleRate);
   std::vector<TimedMidiEvent> midiEvents;
   if (options.midiPath) midiEvents = readMidiFile(*options.midiPath, sampleRate);
   const OutputFormat format =
       chooseOutputFormat(options.outputPath, options.format, source->naturalFormat());
 
   HostTransport transport(sampleRate, options.transport);
-  const std::unique_ptr<EffectInstance> plugin =
-      preparedEffect(options, sampleRate, &transport.timeInfo());
+  RenderEffects effects = loadRenderEffects(options, sampleRate, source->channels(), &transport.timeInfo());
+  EffectInstance& plugin = *effects.instances.front();
 
   std::optional<PendingOutput> picture;
   std::unique_ptr<OffscreenEditor> editor;
   if (options.editorPngPath) {
     picture.emplace(*options.editorPngPath);
-    editor = plugin->openOffscreenEditor(sampleRate);
+    editor = plugin.openOffscreenEditor(sampleRate);
     // Asking once before rendering spares a long render that could not end
     // in a picture; the real one is taken at the end.
     editor->writeSnapshot(picture->temporaryPath());
   }
   PendingOutput audio(options.outputPath);
-  AudioFileWriter writer(audio.takeDescriptor(), options.outputPath, format, sampleRate);
+  AudioFileWriter writer(audio.takeDescriptor(), options.outputPath, format, sampleRate,
+                         effects.plan.outputChannels);
 
   const int64_t tailFrames = std::llround(options.tailSeconds * sampleRate);
   ProgressMeter progress(source->expectedFrames() + tailFrames, sampleRate, !options.quiet);
   if (observer != nullptr) observer->renderStarted(source->expectedFrames() + tailFrames, sampleRate);
   MidiSchedule midi(std::move(midiEvents));
-  ChannelBuffers input(2, options.blockSize);
-  ChannelBuffers output(2, options.blockSize);
+  ChannelRouter router(effects.plan, sidechain ? sidechain->channels() : 0, options.blockSize);
+  RenderFacts facts;
 
-  plugin->startProcessing();
+  for (const auto& instance : effects.instances) instance->startProcessing();
   int64_t done = 0;
   int64_t tailLeft = tailFrames;
   bool inputEnded = false;
+  bool sidechainEnded = false;
   const int64_t blockSize = options.blockSize;
+  ChannelBuffers& input = router.fileBlock();
   for (;;) {
-    int64_t frames = inputEnded ? 0 : source->read(input.channel(0), input.channel(1), blockSize);
+    int64_t frames = inputEnded ? 0 : source->read(input.pointers(), blockSize);
     if (frames < blockSize) {
       inputEnded = true;
       input.silence(static_cast<int>(frames));
@@ -132,11 +199,16 @@ void runRender(const RenderOptions& options, RenderObserver* observer) {
       frames += silence;
     }
     if (frames == 0) break;
+    readSidechainBlock(sidechain.get(), router.sidechainBlock(), blockSize, sidechainEnded);
     transport.moveTo(done);
     const auto blockFrames = static_cast<int>(frames);
-    plugin->sendMidi(midi.eventsForBlock(done, blockFrames), done);
-    plugin->process(input.pointers(), output.pointers(), blockFrames);
-    writer.write(output.channel(0), output.channel(1), frames);
+    const std::span<const TimedMidiEvent> blockMidi = midi.eventsForBlock(done, blockFrames);
+    facts.midiNoteOns += noteOnsIn(blockMidi);
+    for (const auto& instance : effects.instances) instance->sendMidi(blockMidi, done);
+    router.process(effects.instances, blockFrames);
+    writer.write(router.outputChannels(), frames);
+    facts.levels.measureInput(input.pointers(), input.channels(), blockFrames);
+    facts.levels.measureOutput(router.outputChannels(), effects.plan.outputChannels, blockFrames);
     done += frames;
     if (editor) editor->advance(frames);
     progress.update(done);
@@ -147,11 +219,18 @@ void runRender(const RenderOptions& options, RenderObserver* observer) {
     editor->writeSnapshot(picture->temporaryPath());
     editor.reset();
   }
-  plugin->stopProcessing();
-  plugin->deactivate();
+  for (const auto& instance : effects.instances) {
+    instance->stopProcessing();
+    instance->deactivate();
+  }
+  facts.tally = plugin.sweepTally();
+  facts.triggers = readTriggerSettings(plugin);
+  // The plug-ins go first: while they are loaded, standard output is theirs.
+  effects.release();
 
   writer.finish();
   audio.commit();
   if (picture) picture->commit();
   progress.finish(done);
+  if (!options.quiet) printSummary(facts);
 }

@@ -1,5 +1,6 @@
 #include "tools/vst_effect.h"
 
+#include "platform/vst/vendor_opcodes.h"
 #include "tools/tool_error.h"
 
 namespace {
@@ -52,6 +53,10 @@ std::pair<std::string, VstIntPtr> VstEffect::readText(VstInt32 opcode, VstInt32 
 }
 
 std::string VstEffect::parameterName(int index) const { return readText(effGetParamName, index).first; }
+
+std::string VstEffect::parameterDisplay(int index) const {
+  return readText(effGetParamDisplay, index).first;
+}
 
 float VstEffect::parameterValue(int index) const {
   return record().getParameter != nullptr ? instance.getParameter(index) : 0.0f;
@@ -118,6 +123,13 @@ std::string VstEffect::processingProblem() const {
 }
 
 PluginReport VstEffect::report() const { return readPluginReport(*this); }
+
+std::optional<SweepTally> VstEffect::sweepTally() const {
+  VendorDisplayTally tally{};
+  tally.byteSize = sizeof tally;
+  if (dispatch(effVendorSpecific, kVendorDisplayTally, 0, &tally) != 1) return std::nullopt;
+  return SweepTally{tally.sweepStarts, tally.tracePoints, tally.silenceNotices, tally.clipLamps};
+}
 
 std::unique_ptr<OffscreenEditor> VstEffect::openOffscreenEditor(double sampleRate) {
   return std::make_unique<VstOffscreenEditor>(*this, sampleRate);

@@ -26,6 +26,7 @@ class VstEffect : public EffectInstance {
   int outputCount() const override { return instance.numOutputs(); }
   int parameterCount() const override { return instance.numParams(); }
   std::string parameterName(int index) const override;
+  std::string parameterDisplay(int index) const override;
   float parameterValue(int index) const override;
   void setParameterValue(int index, float value) override;
   int programCount() const override { return instance.numPrograms(); }
@@ -41,9 +42,11 @@ class VstEffect : public EffectInstance {
   void process(float** inputs, float** outputs, int frames) override;
   std::string processingProblem() const override;
   PluginReport report() const override;
+  std::optional<SweepTally> sweepTally() const override;
   std::unique_ptr<OffscreenEditor> openOffscreenEditor(double sampleRate) override;
 
   const VstInstance& vst() const { return instance; }
+  const char* entryName() const { return module.entryName(); }
   const AEffect& record() const { return *instance.effect(); }
   VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
                      void* ptr = nullptr, float opt = 0.0f) const;

@@ -138,9 +138,9 @@ TEST_F(BatchRender, OutputsThatWouldOverwriteAnInputOrEachOtherAreRefusedBeforeA
        {scratch.path("kick.wav"), scratch.path("snare.wav"), "--out-dir", scratch.path("out"),
         "--program", "Wah Wah"},
        {"unknown program \"Wah Wah\""}},
-      {"a plug-in that is not stereo",
-       {scratch.path("kick.wav"), "--out-dir", scratch.path("out"), "--plugin", monoFixturePluginPath()},
-       {"is not a stereo effect"}},
+      {"an instrument, which takes no audio",
+       {scratch.path("kick.wav"), "--out-dir", scratch.path("out"), "--plugin", fixturePluginPath("0x2")},
+       {"has no audio input"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

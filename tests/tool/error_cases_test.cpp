@@ -20,6 +20,9 @@ class ErrorCases : public ::testing::Test {
                SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     writeAudio(scratch.path("three.wav"), sineAudio(3, 4410, 440.0, 0.5f),
                SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    AudioData fast = sineAudio(1, 4800, 440.0, 0.5f);
+    fast.sampleRate = 48000;
+    writeAudio(scratch.path("in48k.wav"), fast, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     writeTextFile(scratch.path("text.wav"), "this is not a sound file\n");
     writeTextFile(scratch.path("bad.mid"), "MThd but not really a MIDI file at all");
     writeTextFile(scratch.path("notes.so"), "not a shared object");
@@ -33,6 +36,9 @@ class ErrorCases : public ::testing::Test {
     std::vector<std::string> resolved;
     for (const std::string& arg : args) {
       if (arg == "@mono") resolved.push_back(monoFixturePluginPath());
+      else if (arg == "@instrument") resolved.push_back(fixturePluginPath("0x2"));
+      else if (arg == "@sidechained") resolved.push_back(fixturePluginPath("2x1"));
+      else if (arg == "@notVst") resolved.push_back(fixturePluginPath("2x2-none"));
       else if (arg == "@halfGain") resolved.push_back(halfGainFixturePluginPath());
       else if (!arg.empty() && arg[0] == '@') resolved.push_back(scratch.path(arg.substr(1)));
       else resolved.push_back(arg);
@@ -81,8 +87,15 @@ const std::vector<ErrorCase>& errorCases() {
        {"cannot load the plug-in"}},
       {"plug-in that is no library", {"render", "@in.wav", "-o", "@out.wav", "--plugin", "@notes.so"},
        {"cannot load the plug-in"}},
-      {"plug-in that is not stereo", {"render", "@in.wav", "-o", "@out.wav", "--plugin", "@mono"},
-       {"is not a stereo effect", "1 inputs and 1 outputs"}},
+      {"instrument", {"render", "@in.wav", "-o", "@out.wav", "--plugin", "@instrument"},
+       {"has no audio input (an instrument, with 2 outputs)"}},
+      {"side-chain file for an effect without side-chain inputs",
+       {"render", "@in.wav", "-o", "@out.wav", "--sidechain", "@in.wav"}, {"has no side-chain inputs"}},
+      {"side-chain file at another rate",
+       {"render", "@in.wav", "-o", "@out.wav", "--plugin", "@sidechained", "--sidechain", "@in48k.wav"},
+       {"runs at 48000 Hz and the input at 44100 Hz"}},
+      {"plug-in without entry", {"render", "@in.wav", "-o", "@out.wav", "--plugin", "@notVst"},
+       {"exports neither VSTPluginMain nor main"}},
       {"editor picture from a plug-in without editor",
        {"render", "@in.wav", "-o", "@out.wav", "--plugin", "@halfGain", "--editor-png", "@e.png"},
        {"has no editor"}},

@@ -1,8 +1,11 @@
 // A foreign plug-in for the tool's tests: the smallest VST 2.4 effect, built
-// with FIXTURE_CHANNELS inputs and outputs. It halves its input, has no editor
-// and no programs, and prints to standard output when loaded, as some
-// plug-ins do. The tool must run it as it runs Drovanelle (two channels) or
-// refuse it clearly (one channel).
+// with FIXTURE_INPUTS inputs and FIXTURE_OUTPUTS outputs. Its main inputs are
+// the first min(inputs, outputs); output o is half of main input o (o modulo
+// their count) plus a quarter of the sum of the remaining, side-chain inputs.
+// It has no editor and no programs, and prints to standard output when
+// loaded, as some plug-ins do. With FIXTURE_LEGACY_ENTRY it exports its entry
+// under the older name main only; with FIXTURE_NO_ENTRY it exports none.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -37,7 +40,7 @@ VstIntPtr dispatch(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr, 
       copyText(ptr, "Half Gain Fixture");
       return 1;
     case effGetPlugCategory:
-      return kPlugCategEffect;
+      return FIXTURE_INPUTS == 0 ? 2 : kPlugCategEffect;
     case effGetVstVersion:
       return kVstVersion;
     default:
@@ -46,17 +49,21 @@ VstIntPtr dispatch(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr, 
 }
 
 void processReplacing(AEffect* effect, float** inputs, float** outputs, VstInt32 frames) {
-  for (VstInt32 c = 0; c < effect->numOutputs; ++c) {
-    for (VstInt32 i = 0; i < frames; ++i) outputs[c][i] = 0.5f * inputs[c][i];
+  const VstInt32 main = std::min(effect->numInputs, effect->numOutputs);
+  for (VstInt32 o = 0; o < effect->numOutputs; ++o) {
+    for (VstInt32 i = 0; i < frames; ++i) {
+      float sidechain = 0.0f;
+      for (VstInt32 s = main; s < effect->numInputs; ++s) sidechain += inputs[s][i];
+      const float own = main > 0 ? inputs[o % main][i] : 0.0f;
+      outputs[o][i] = 0.5f * own + 0.25f * sidechain;
+    }
   }
 }
 
 void setParameter(AEffect*, VstInt32, float) {}
 float getParameter(AEffect*, VstInt32) { return 0.5f; }
 
-}  // namespace
-
-extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback host) {
+[[maybe_unused]] AEffect* createFixture(audioMasterCallback host) {
   if (host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
   std::printf("fixture effect loaded\n");
   auto* fixture = new FixtureEffect;
@@ -67,11 +74,24 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMa
   effect.getParameter = getParameter;
   effect.processReplacing = processReplacing;
   effect.numParams = 1;
-  effect.numInputs = FIXTURE_CHANNELS;
-  effect.numOutputs = FIXTURE_CHANNELS;
-  effect.flags = effFlagsCanReplacing;
+  effect.numInputs = FIXTURE_INPUTS;
+  effect.numOutputs = FIXTURE_OUTPUTS;
+  effect.flags = effFlagsCanReplacing | (FIXTURE_INPUTS == 0 ? effFlagsIsSynth : 0);
   effect.object = fixture;
   effect.uniqueID = fourCharCode('h', 'G', 'f', 'x');
   effect.version = 1;
   return &effect;
 }
+
+}  // namespace
+
+#ifdef FIXTURE_LEGACY_ENTRY
+// The symbol main, which C++ does not let a function of this type be named.
+extern "C" __attribute__((visibility("default"))) AEffect* legacyEntry(audioMasterCallback host)
+    __asm__("main");
+extern "C" AEffect* legacyEntry(audioMasterCallback host) { return createFixture(host); }
+#elif !defined(FIXTURE_NO_ENTRY)
+extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback host) {
+  return createFixture(host);
+}
+#endif

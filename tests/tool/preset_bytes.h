@@ -10,7 +10,7 @@
 class PresetBytes {
  public:
   PresetBytes& tag(const char (&four)[5]) {
-    data.insert(data.end(), four, four + 4);
+    for (int i = 0; i < 4; ++i) data.push_back(static_cast<uint8_t>(four[i]));
     return *this;
   }
   PresetBytes& int32(int32_t value) {

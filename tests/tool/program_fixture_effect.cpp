@@ -5,6 +5,7 @@
 // flag and saves and restores itself through a chunk format of its own, as
 // many commercial effects do. Like a fragile effect, it crashes on an
 // infinite input sample, so that the tests can see a crash cost one input.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -53,8 +54,9 @@ struct Fixture {
 Fixture& fixtureOf(AEffect* effect) { return *static_cast<Fixture*>(effect->object); }
 
 void copyText(void* ptr, const char* text, std::size_t bytes) {
-  std::strncpy(static_cast<char*>(ptr), text, bytes - 1);
-  static_cast<char*>(ptr)[bytes - 1] = '\0';
+  const std::size_t length = std::min(std::strlen(text), bytes - 1);
+  std::memcpy(ptr, text, length);
+  static_cast<char*>(ptr)[length] = '\0';
 }
 
 void setName(Program& program, const char* text) {

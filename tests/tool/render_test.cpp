@@ -213,3 +213,54 @@ TEST(Render, TheDemoCommandWritesTheEditorPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// The value the hint proposes, from "try --set Threshold=0.123".
+std::string proposedThreshold(const std::string& text) {
+  const std::string marker = "try --set Threshold=";
+  const std::size_t at = text.find(marker);
+  if (at == std::string::npos) return {};
+  return text.substr(at + marker.size(), text.find('\n', at) - at - marker.size());
+}
+
+TEST(RenderSummary, CountsTheSweepsAndHintsAtTheThresholdWhenNoneFired) {
+  const ScratchDirectory scratch;
+  const ToolRun swept = runTool({"render", "-o", scratch.path("a.wav"), "--program", "Banjo Pluck"});
+  ASSERT_EQ(swept.exitCode, 0) << swept.err;
+  EXPECT_NE(swept.out.find(" sweeps triggered by audio transients (Trig Sync \"Audio\"); input peak -"),
+            std::string::npos) << swept.out;
+  EXPECT_EQ(swept.out.find("hint"), std::string::npos) << swept.out;
+  EXPECT_EQ(std::count(swept.out.begin(), swept.out.end(), '\n'), 1) << swept.out;
+
+  // Nothing in the demo reaches full scale: no sweep, and a hint.
+  const ToolRun quiet = runTool({"render", "-o", scratch.path("b.wav"), "--program", "Banjo Pluck",
+                                 "--set", "Threshold=1"});
+  ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+  EXPECT_EQ(quiet.out.rfind("0 sweeps triggered", 0), 0u) << quiet.out;
+  EXPECT_NE(quiet.out.find("below the \"Threshold\" of 100.0 %"), std::string::npos) << quiet.out;
+  const std::string proposed = proposedThreshold(quiet.out);
+  ASSERT_FALSE(proposed.empty()) << quiet.out;
+
+  // The value the hint proposes makes the audio trigger again.
+  const ToolRun retried = runTool({"render", "-o", scratch.path("c.wav"), "--program", "Banjo Pluck",
+                                   "--set", "Threshold=" + proposed});
+  ASSERT_EQ(retried.exitCode, 0) << retried.err;
+  EXPECT_EQ(retried.out.find("0 sweeps"), std::string::npos) << retried.out;
+  EXPECT_EQ(retried.out.find("hint"), std::string::npos) << retried.out;
+
+  // --quiet: nothing at all.
+  const ToolRun silent = runTool({"render", "-o", scratch.path("d.wav"), "--quiet"});
+  EXPECT_EQ(silent.out, "");
+}
+
+TEST(RenderSummary, AnyOtherEffectGetsItsPeaks) {
+  const ScratchDirectory scratch;
+  writeAudio(scratch.path("in.wav"), sineAudio(2, 44100, 441.0, 0.5f), kFloatWav);
+  const ToolRun run = runTool({"render", scratch.path("in.wav"), "-o", scratch.path("out.wav"),
+                               "--plugin", halfGainFixturePluginPath()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "input peak -6.0 dBFS, output peak -12.0 dBFS\n");
+}
+
+}  // namespace

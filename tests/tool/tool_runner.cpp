@@ -26,10 +26,20 @@ std::string readWholeFile(const std::string& path) {
 
 std::string toolPath() { return DROVANELLE_TOOL_PATH; }
 std::string drovanellePluginPath() { return DROVANELLE_PLUGIN_PATH; }
-std::string monoFixturePluginPath() { return MONO_FIXTURE_PLUGIN_PATH; }
-std::string halfGainFixturePluginPath() { return HALF_GAIN_FIXTURE_PLUGIN_PATH; }
+std::string monoFixturePluginPath() { return FIXTURE_1x1_PATH; }
+std::string halfGainFixturePluginPath() { return FIXTURE_2x2_PATH; }
 std::string programFixturePluginPath() { return PROGRAM_FIXTURE_PLUGIN_PATH; }
 std::string chunkFixturePluginPath() { return CHUNK_FIXTURE_PLUGIN_PATH; }
+std::string fixturePluginPath(const std::string& layout) {
+  if (layout == "1x1") return FIXTURE_1x1_PATH;
+  if (layout == "2x2") return FIXTURE_2x2_PATH;
+  if (layout == "1x2-legacy") return FIXTURE_1x2_legacy_PATH;
+  if (layout == "2x1") return FIXTURE_2x1_PATH;
+  if (layout == "2x6") return FIXTURE_2x6_PATH;
+  if (layout == "0x2") return FIXTURE_0x2_PATH;
+  if (layout == "2x2-none") return FIXTURE_2x2_none_PATH;
+  return {};
+}
 
 ToolRun runTool(const std::vector<std::string>& args) {
   const ScratchDirectory capture;

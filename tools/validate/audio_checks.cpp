@@ -9,7 +9,7 @@
 
 #include "tools/validate/category.h"
 #include "tools/validate/effect_probe.h"
-#include "tools/validate/guarded_stereo.h"
+#include "tools/validate/guarded_channels.h"
 #include "tools/validate/output_scan.h"
 #include "tools/validate/test_signals.h"
 
@@ -21,8 +21,8 @@ constexpr int kBlockSizes[] = {1, 7, 64, 512, 4096};
 
 struct RateChecks {
   RateChecks(CheckReport& report, float rate, std::size_t programs)
-      : clean(report, textf("clean output within +-%g at %g Hz: %zu programs x 5 block sizes x %zu inputs",
-                            static_cast<double>(kOutputBound), static_cast<double>(rate), programs,
+      : clean(report, textf("%s output at %g Hz: %zu programs x 5 block sizes x %zu inputs",
+                            cleanOutputText().c_str(), static_cast<double>(rate), programs,
                             kAllInputKinds.size())),
         inPlace(report, textf("in place and separate buffers give identical output at %g Hz",
                               static_cast<double>(rate))),
@@ -60,7 +60,12 @@ void runProgramAtRate(CategoryContext& context, VstInt32 program, const std::str
       s->suspend();
       s->resume(rate, blockSize);
     }
-    GuardedStereo input(blockSize), io(blockSize), in(blockSize), out(blockSize);
+    const int inputs = inPlace.numInputs();
+    const int outputs = inPlace.numOutputs();
+    // In place: one buffer per channel, the inputs and the outputs sharing
+    // the first of them.
+    GuardedChannels input(inputs, blockSize), io(std::max(inputs, outputs), blockSize);
+    GuardedChannels in(inputs, blockSize), out(outputs, blockSize);
     for (InputKind kind : kAllInputKinds) {
       const std::string where = textf("%s, block %d, %s", label.c_str(), blockSize, inputName(kind));
       context.report.progress(textf("%g Hz, %s", static_cast<double>(rate), where.c_str()));
@@ -72,7 +77,7 @@ void runProgramAtRate(CategoryContext& context, VstInt32 program, const std::str
       for (int64_t done = 0; done < frames;) {
         const int n = static_cast<int>(std::min<int64_t>(blockSize, frames - done));
         input.fillWithMarker();
-        generator.fill(input.channel(0), input.channel(1), n);
+        generator.fill(input.pointers(), inputs, n);
         io.fillWithMarker();
         io.copyFrom(input, n);
         in.fillWithMarker();
@@ -82,7 +87,7 @@ void runProgramAtRate(CategoryContext& context, VstInt32 program, const std::str
         inPlace.process(io.pointers(), io.pointers(), n);
         separate.process(in.pointers(), out.pointers(), n);
 
-        if (!strayWrite && !(out.overwritten(n) && io.overwritten(n))) {
+        if (!strayWrite && !(out.overwritten(n, outputs) && io.overwritten(n, outputs))) {
           strayWrite = true;
           checks.bounds.fail(textf("%s: output samples of the block at frame %lld left unwritten",
                                    where.c_str(), static_cast<long long>(done)));
@@ -92,19 +97,20 @@ void runProgramAtRate(CategoryContext& context, VstInt32 program, const std::str
           checks.bounds.fail(textf("%s: wrote outside the %d frames of the block at frame %lld",
                                    where.c_str(), n, static_cast<long long>(done)));
         }
-        if (!strayWrite && !(sameBits(in.channel(0), input.channel(0), n) &&
-                             sameBits(in.channel(1), input.channel(1), n))) {
+        bool inputsKept = true;
+        for (int c = 0; c < inputs; ++c) inputsKept = inputsKept && sameBits(in.channel(c), input.channel(c), n);
+        if (!strayWrite && !inputsKept) {
           strayWrite = true;
           checks.bounds.fail(textf("%s: changed its separate input buffers", where.c_str()));
         }
-        if (!differs && !(sameBits(io.channel(0), out.channel(0), n) &&
-                          sameBits(io.channel(1), out.channel(1), n))) {
+        bool same = true;
+        for (int c = 0; c < outputs; ++c) same = same && sameBits(io.channel(c), out.channel(c), n);
+        if (!differs && !same) {
           differs = true;
           checks.inPlace.fail(textf("%s: first difference in the block at frame %lld", where.c_str(),
                                     static_cast<long long>(done)));
         }
-        scan.scan(out.channel(0), n, 0);
-        scan.scan(out.channel(1), n, 1);
+        for (int c = 0; c < outputs; ++c) scan.scan(out.channel(c), n, c);
         scan.advance(n);
         done += n;
       }
@@ -120,7 +126,7 @@ void checkEmptyBlocks(CategoryContext& context) {
   HostSession session(context.library());
   if (!check.require(session.created(), "no effect")) return;
   session.resume(44100.0f, 512);
-  GuardedStereo in(16), out(16);
+  GuardedChannels in(session.numInputs(), 16), out(session.numOutputs(), 16);
   for (VstInt32 frames : {0, -1, -512, INT32_MIN}) {
     in.fillWithMarker();
     out.fillWithMarker();

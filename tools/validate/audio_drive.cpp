@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
-AudioDrive::AudioDrive(int maxBlock) : buffers(2, maxBlock) {}
+AudioDrive::AudioDrive(const HostSession& session, int maxBlock)
+    : inputCount(session.numInputs()),
+      outputCount(session.numOutputs()),
+      buffers(std::max(inputCount, outputCount), maxBlock),
+      keptOutput(static_cast<std::size_t>(outputCount)) {}
 
 void AudioDrive::processBlock(HostSession& session, InputGenerator& input, int frames,
                               OutputScan& scan) {
   float** channels = buffers.pointers();
-  input.fill(channels[0], channels[1], frames);
+  input.fill(channels, inputCount, frames);
   session.process(channels, channels, frames);
-  scan.scan(channels[0], frames, 0);
-  scan.scan(channels[1], frames, 1);
+  for (int c = 0; c < outputCount; ++c) {
+    scan.scan(channels[c], frames, c);
+    if (keeping) keptOutput[static_cast<std::size_t>(c)].insert(keptOutput[static_cast<std::size_t>(c)].end(), channels[c], channels[c] + frames);
+  }
   scan.advance(frames);
-  if (keeping)
-    for (int c = 0; c < 2; ++c) kept[c].insert(kept[c].end(), channels[c], channels[c] + frames);
 }
 
 void AudioDrive::processSignal(HostSession& session, InputGenerator& input, int64_t frames,
@@ -26,10 +30,12 @@ void AudioDrive::processSignal(HostSession& session, InputGenerator& input, int6
   }
 }
 
-double rms(const std::vector<float>& left, const std::vector<float>& right) {
+double rms(const std::vector<std::vector<float>>& channels) {
   double sum = 0.0;
-  for (float x : left) sum += static_cast<double>(x) * x;
-  for (float x : right) sum += static_cast<double>(x) * x;
-  const std::size_t count = left.size() + right.size();
+  std::size_t count = 0;
+  for (const std::vector<float>& channel : channels) {
+    for (float x : channel) sum += static_cast<double>(x) * x;
+    count += channel.size();
+  }
   return count == 0 ? 0.0 : std::sqrt(sum / static_cast<double>(count));
 }

@@ -12,27 +12,31 @@
 
 class AudioDrive {
  public:
-  explicit AudioDrive(int maxBlock);
+  // Buffers for the session's own channel counts: the generator feeds every
+  // input, and the effect processes in place, as hosts with one buffer per
+  // channel do.
+  AudioDrive(const HostSession& session, int maxBlock);
 
-  // One block of the generator's next frames, in place; returns the output
-  // (left, then right) until the next call.
+  // One block of the generator's next frames, in place; the output stays in
+  // output(c) until the next call.
   void processBlock(HostSession& session, InputGenerator& input, int frames, OutputScan& scan);
   // frames in blocks of blockSize (the last one shorter).
   void processSignal(HostSession& session, InputGenerator& input, int64_t frames, int blockSize,
                      OutputScan& scan);
   // From now on the output of every block is kept (keptLeft, keptRight).
   void keepOutput(bool keep) { keeping = keep; }
-  std::vector<float>& keptLeft() { return kept[0]; }
-  std::vector<float>& keptRight() { return kept[1]; }
+  const std::vector<std::vector<float>>& kept() const { return keptOutput; }
 
-  const float* left() const { return buffers.channel(0); }
-  const float* right() const { return buffers.channel(1); }
+  int outputs() const { return outputCount; }
+  const float* output(int c) const { return buffers.channel(c); }
 
  private:
+  int inputCount;
+  int outputCount;
   ChannelBuffers buffers;
-  std::vector<float> kept[2];
+  std::vector<std::vector<float>> keptOutput;
   bool keeping = false;
 };
 
-// Root mean square of both channels together.
-double rms(const std::vector<float>& left, const std::vector<float>& right);
+// Root mean square of all channels together.
+double rms(const std::vector<std::vector<float>>& channels);

@@ -54,11 +54,11 @@ AutomatedRun processAutomated(CategoryContext& context, HostSession& session, Au
       }
       const int changes = context.random.between(1, 4);
       for (int c = 0; c < changes; ++c) {
-        const VstInt32 index = context.random.between(0, session.numParams() - 1);
-        if (index == untouched) continue;
+        const std::optional<VstInt32> index = randomIndex(context.random, session.numParams());
+        if (!index || *index == untouched) continue;
         const float value = hostile && context.random.chance(0.5) ? hostileValue(context.random)
                                                                   : inRangeValue(context.random);
-        session.setParameter(index, value);
+        session.setParameter(*index, value);
         ++run.changes;
       }
     }
@@ -74,8 +74,8 @@ void requireValidNotifications(Check& check, const HostSession& session, const s
 }
 
 void checkInRangeAutomation(CategoryContext& context, const std::vector<VstInt32>& programs) {
-  Check check(context.report, textf("in-range automation between sub-blocks, %zu programs, clean within +-%g",
-                                    programs.size(), static_cast<double>(kOutputBound)));
+  Check check(context.report, textf("in-range automation between sub-blocks, %zu programs, %s",
+                                    programs.size(), cleanOutputText().c_str()));
   float peak = 0.0f;
   long changes = 0;
   for (VstInt32 program : programs) {
@@ -86,7 +86,7 @@ void checkInRangeAutomation(CategoryContext& context, const std::vector<VstInt32
       context.report.progress(textf("program %d at %g Hz", program, static_cast<double>(rate)));
       session.dispatch(effSetProgram, 0, program);
       session.resume(rate, kMaxBlock);
-      AudioDrive drive(kMaxBlock);
+      AudioDrive drive(session, kMaxBlock);
       OutputScan scan;
       changes += processAutomated(context, session, drive, rate, 0.2 + 0.05 * context.strictness, false, scan).changes;
       peak = std::max(peak, scan.peak());
@@ -132,7 +132,7 @@ void checkHostileAutomation(CategoryContext& context, const std::vector<VstInt32
       s->resume(rate, kMaxBlock);
     }
     const std::vector<float> values = parameterValues(fresh);
-    AudioDrive drive(kMaxBlock);
+    AudioDrive drive(session, kMaxBlock);
     OutputScan hostileScan(kNoBound);
     processAutomated(context, session, drive, rate, kHostileSeconds, true, hostileScan,
                      kLfoSyncFlipParameter);
@@ -148,14 +148,14 @@ void checkHostileAutomation(CategoryContext& context, const std::vector<VstInt32
     double levels[2] = {0.0, 0.0};
     HostSession* sessions[2] = {&session, &fresh};
     for (int s = 0; s < 2; ++s) {
-      AudioDrive measure(512);
+      AudioDrive measure(*sessions[s], 512);
       InputGenerator bursts(InputKind::kRepeatedBursts, rate, inputSeed, 0);
       OutputScan settle(kNoBound);
       measure.processSignal(*sessions[s], bursts, static_cast<int64_t>(rate * kSettleSeconds), 512, settle);
       OutputScan scan;
       measure.keepOutput(true);
       measure.processSignal(*sessions[s], bursts, static_cast<int64_t>(rate * kMeasureSeconds), 512, scan);
-      levels[s] = rms(measure.keptLeft(), measure.keptRight());
+      levels[s] = rms(measure.kept());
       if (s == 0) recover.require(scan.clean(), textf("%s: %s", where.c_str(), scan.firstFault().c_str()));
     }
     const double ratio = levels[1] > 1e-6 ? levels[0] / levels[1] : 1.0;
@@ -170,7 +170,7 @@ void checkOutOfRangeIndices(CategoryContext& context) {
   if (!check.require(session.created(), "no effect")) return;
   session.resume(44100.0f, 512);
   const VstInt32 indices[] = {-1, session.numParams(), session.numParams() + 1, 1000, INT_MIN, INT_MAX};
-  AudioDrive drive(512);
+  AudioDrive drive(session, 512);
   InputGenerator input(InputKind::kNoise, 44100.0, context.seed, 0);
   OutputScan scan;
   for (int i = 0; i < context.scaled(20); ++i) {

@@ -52,6 +52,8 @@ void CheckReport::writeLine(char kind, const std::string& first, const std::stri
 
 void CheckReport::progress(const std::string& what) { writeLine('B', what, ""); }
 
+void CheckReport::note(const std::string& what) { writeLine('N', what, ""); }
+
 void CheckReport::result(bool passed, const std::string& name, const std::string& details) {
   writeLine(passed ? 'P' : 'F', name, details);
 }

@@ -13,6 +13,8 @@ class CheckReport {
  public:
   explicit CheckReport(int pipeFd) : fd(pipeFd) {}
   void progress(const std::string& what);
+  // A remark shown with the results: what the category could not check.
+  void note(const std::string& what);
   void result(bool passed, const std::string& name, const std::string& details);
 
  private:

@@ -13,7 +13,6 @@
 
 namespace {
 
-bool hasEditor(HostSession& session) { return (session.effect()->flags & effFlagsHasEditor) != 0; }
 
 void checkCycles(CategoryContext& context, X11HostDisplay* host) {
   const int cycles = context.scaled(3);
@@ -23,15 +22,18 @@ void checkCycles(CategoryContext& context, X11HostDisplay* host) {
   HostSession session(context.library());
   if (!check.require(session.created(), "no effect")) return;
   session.resume(44100.0f, 512);
-  AudioDrive drive(512);
+  AudioDrive drive(session, 512);
   InputGenerator input(InputKind::kNoise, 44100.0, context.seed, 0);
   OutputScan scan;
   EditorCycle cycle;
   cycle.idles = 8;
   cycle.betweenIdles = [&] {
     for (int k = 0; k < 3; ++k)
-      session.setParameter(context.random.between(0, session.numParams() - 1), inRangeValue(context.random));
-    if (context.random.chance(0.2)) session.dispatch(effSetProgram, 0, context.random.between(0, session.numPrograms() - 1));
+      if (const auto index = randomIndex(context.random, session.numParams()))
+        session.setParameter(*index, inRangeValue(context.random));
+    if (context.random.chance(0.2))
+      if (const auto program = randomIndex(context.random, session.numPrograms()))
+        session.dispatch(effSetProgram, 0, *program);
     drive.processBlock(session, input, 512, scan);
   };
   for (int i = 0; i < cycles; ++i) {
@@ -42,8 +44,10 @@ void checkCycles(CategoryContext& context, X11HostDisplay* host) {
   check.require(scan.clean(), scan.firstFault());
 }
 
-void checkClosedEditorCalls(CategoryContext& context) {
+void checkClosedEditorCalls(CategoryContext& context, X11HostDisplay* host) {
   Check check(context.report, "editor idled, closed and sent keys while not open; closed twice; keys while open");
+  std::unique_ptr<X11ParentWindow> parent;
+  if (host) parent = host->createWindow(480, 360);
   HostSession session(context.library());
   if (!check.require(session.created(), "no effect")) return;
   session.dispatch(effEditIdle);
@@ -51,7 +55,9 @@ void checkClosedEditorCalls(CategoryContext& context) {
   for (int i = 0; i < 10; ++i)
     session.dispatch(context.random.chance(0.5) ? effEditKeyDown : effEditKeyUp, context.random.between(INT_MIN, INT_MAX),
                      static_cast<VstIntPtr>(context.random.next()), nullptr, context.random.uniform(-1.0f, 1.0f));
-  if (!check.require(session.dispatch(effEditOpen, 0, 0, nullptr) == 1, "EditOpen offscreen fails")) return;
+  if (!check.require(session.dispatch(effEditOpen, 0, 0, parent ? parent->handle() : nullptr) == 1,
+                     textf("EditOpen %s fails", surfaceName(host))))
+    return;
   for (int i = 0; i < 10; ++i)
     session.dispatch(context.random.chance(0.5) ? effEditKeyDown : effEditKeyUp, context.random.between(0, 255),
                      static_cast<VstIntPtr>(context.random.below(256)), nullptr, 0.0f);
@@ -80,21 +86,15 @@ void checkEffectClosedWithEditorOpen(CategoryContext& context, X11HostDisplay* h
 }  // namespace
 
 void runEditorChecks(CategoryContext& context) {
-  {
-    HostSession probe(context.library());
-    if (!probe.created() || !hasEditor(probe)) {
-      Check check(context.report, "the effect has an editor");
-      check.fail(probe.created() ? "HasEditor flag not set" : "the entry point gave no effect");
-      return;
-    }
+  const EditorSurfaces surfaces = editorSurfaces(context);
+  if (!surfaces.any()) return;
+  checkClosedEditorCalls(context, surfaces.offscreen ? nullptr : surfaces.display.get());
+  if (surfaces.offscreen) {
+    checkCycles(context, nullptr);
+    checkEffectClosedWithEditorOpen(context, nullptr);
   }
-  checkClosedEditorCalls(context);
-  checkCycles(context, nullptr);
-  checkEffectClosedWithEditorOpen(context, nullptr);
-  if (std::unique_ptr<X11HostDisplay> host = X11HostDisplay::open()) {
-    checkCycles(context, host.get());
-    checkEffectClosedWithEditorOpen(context, host.get());
-  } else {
-    context.report.progress("no X11 display: the X11 editor checks do not run");
+  if (surfaces.display) {
+    checkCycles(context, surfaces.display.get());
+    checkEffectClosedWithEditorOpen(context, surfaces.display.get());
   }
 }

@@ -20,6 +20,25 @@ bool editorSize(HostSession& session, int& width, int& height) {
 
 const char* surfaceName(const X11HostDisplay* host) { return host ? "X11" : "offscreen"; }
 
+EditorSurfaces editorSurfaces(CategoryContext& context) {
+  EditorSurfaces surfaces;
+  HostSession probe(context.library());
+  if (!probe.created()) {
+    Check(context.report, "an effect with an editor").fail(probe.creationProblem());
+    return surfaces;
+  }
+  if ((probe.effect()->flags & effFlagsHasEditor) == 0) {
+    context.report.note("the effect has no editor (HasEditor is not set): nothing to check");
+    return surfaces;
+  }
+  surfaces.offscreen = opensEditorOffscreen(probe);
+  surfaces.display = X11HostDisplay::open();
+  if (!surfaces.offscreen)
+    context.report.note("the editor does not say it opens without a window: the offscreen checks do not run");
+  if (!surfaces.display) context.report.note("no X11 display: the X11 editor checks do not run");
+  return surfaces;
+}
+
 std::string runEditorCycle(HostSession& session, X11HostDisplay* host, const EditorCycle& cycle) {
   int width = 0;
   int height = 0;

@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "tools/validate/category.h"
 #include "tools/validate/host_session.h"
 #include "tools/validate/x11_parent_window.h"
 
@@ -24,3 +26,17 @@ struct EditorCycle {
 std::string runEditorCycle(HostSession& session, X11HostDisplay* host, const EditorCycle& cycle);
 
 const char* surfaceName(const X11HostDisplay* host);
+
+// Where an effect's editor can be opened here: offscreen, when the effect
+// says its editor opens without a window (hosts on X11 always give one), and
+// in an X11 window when a display can be opened.
+struct EditorSurfaces {
+  bool offscreen = false;
+  std::unique_ptr<X11HostDisplay> display;
+  bool any() const { return offscreen || display != nullptr; }
+};
+
+// Notes in the report what cannot be checked: an effect without an editor,
+// an editor that needs a window when there is no display. Fails a check when
+// the entry point gives no effect.
+EditorSurfaces editorSurfaces(CategoryContext& context);

@@ -31,6 +31,11 @@ std::string describeText(const TextRead& read, std::size_t bound) {
   return textf("not terminated within %zu bytes, or written beyond them", bound);
 }
 
+std::optional<VstInt32> randomIndex(RandomSource& random, VstInt32 count) {
+  if (count <= 0) return std::nullopt;
+  return random.between(0, count - 1);
+}
+
 std::vector<float> parameterValues(HostSession& session) {
   std::vector<float> values(static_cast<std::size_t>(session.numParams()));
   for (VstInt32 i = 0; i < session.numParams(); ++i) values[static_cast<std::size_t>(i)] = session.getParameter(i);

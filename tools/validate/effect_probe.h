@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ std::vector<VstInt32> distinctPrograms(HostSession& session);
 // entry point gives no effect.
 std::vector<VstInt32> distinctProgramsOfFreshEffect(const VstModule& library);
 std::string programLabel(HostSession& session, VstInt32 program);
+
+// A random index below count; none when count is 0 (an effect without
+// parameters, or without programs).
+std::optional<VstInt32> randomIndex(RandomSource& random, VstInt32 count);
 
 std::vector<float> parameterValues(HostSession& session);
 void setParameterValues(HostSession& session, const std::vector<float>& values);

@@ -1,5 +1,8 @@
 #include "tools/validate/host_session.h"
 
+#include "platform/vst/vendor_opcodes.h"
+#include "tools/validate/output_scan.h"
+
 HostProfile validatorHostProfile(VstIntPtr versionAnswer) {
   HostProfile profile;
   profile.versionAnswer = versionAnswer;
@@ -7,4 +10,13 @@ HostProfile validatorHostProfile(VstIntPtr versionAnswer) {
   profile.product = "Drovanelle validator";
   profile.vendorVersion = 1;
   return profile;
+}
+
+HostSession::HostSession(const VstModule& module, VstIntPtr versionAnswer)
+    : VstInstance(module, validatorHostProfile(versionAnswer)) {
+  if (created()) useOutputBoundOf(effect()->uniqueID);
+}
+
+bool opensEditorOffscreen(const HostSession& session) {
+  return session.dispatch(effVendorSpecific, kVendorOffscreenEditor, 0, nullptr) == 1;
 }

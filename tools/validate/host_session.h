@@ -8,6 +8,11 @@ HostProfile validatorHostProfile(VstIntPtr versionAnswer);
 
 class HostSession : public VstInstance {
  public:
-  explicit HostSession(const VstModule& module, VstIntPtr versionAnswer = kVstVersion)
-      : VstInstance(module, validatorHostProfile(versionAnswer)) {}
+  // Also chooses the output bound of the checks for this effect
+  // (output_scan.h).
+  explicit HostSession(const VstModule& module, VstIntPtr versionAnswer = kVstVersion);
 };
+
+// Whether the effect's editor opens without a parent window (our
+// vendor-specific request; effects that do not know it answer 0).
+bool opensEditorOffscreen(const HostSession& session);

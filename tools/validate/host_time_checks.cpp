@@ -95,10 +95,11 @@ void randomTempoSettings(HostSession& session, RandomSource& random) {
 
 void runHostTimeChecks(CategoryContext& context) {
   const int cases = context.scaled(6);
-  Check check(context.report,
-              textf("%d sessions of fuzzed host time with tempo-synced triggers and LFO: clean within +-%g, no slow block",
-                    cases, static_cast<double>(kOutputBound)));
+  // Read first: it creates the effect that chooses the output bound.
   const std::vector<VstInt32> programs = distinctProgramsOfFreshEffect(context.library());
+  Check check(context.report,
+              textf("%d sessions of fuzzed host time with tempo-synced triggers and LFO: %s, no slow block",
+                    cases, cleanOutputText().c_str()));
   if (!check.require(!programs.empty(), "no effect")) return;
   long blocksDone = 0;
   long requests = 0;
@@ -112,7 +113,7 @@ void runHostTimeChecks(CategoryContext& context) {
     session.dispatch(effSetProgram, 0, program);
     randomTempoSettings(session, context.random);
     session.resume(rate, 4096);
-    AudioDrive drive(4096);
+    AudioDrive drive(session, 4096);
     InputGenerator input(c % 2 == 0 ? InputKind::kImpulses : InputKind::kNoise, rate, context.random.next(), 0);
     OutputScan scan;
     FuzzedTransport transport;

@@ -108,6 +108,11 @@ CategoryTally runIsolated(const Category& category, const IsolationSettings& set
       lastProgress = std::string(name);
       return;
     }
+    if (kind == 'N') {
+      std::fprintf(out, "NOTE [%s] %.*s\n", category.name, static_cast<int>(name.size()), name.data());
+      std::fflush(out);
+      return;
+    }
     const bool passed = kind == 'P';
     (passed ? tally.passed : tally.failed) += 1;
     std::fprintf(out, "%s [%s] %.*s%s%.*s\n", passed ? "PASS" : "FAIL", category.name,

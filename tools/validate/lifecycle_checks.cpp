@@ -11,7 +11,7 @@
 #include "tools/validate/audio_drive.h"
 #include "tools/validate/category.h"
 #include "tools/validate/effect_probe.h"
-#include "tools/validate/guarded_stereo.h"
+#include "tools/validate/guarded_channels.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ std::string recordProblems(const AEffect& e) {
   add(e.setParameter == nullptr || e.getParameter == nullptr, "no parameter functions");
   add(e.processReplacing == nullptr, "no processReplacing");
   add((e.flags & effFlagsCanReplacing) == 0, "CanReplacing flag missing");
-  add(e.numInputs != 2 || e.numOutputs != 2, "not two inputs and two outputs");
+  add(e.numInputs < 0 || e.numOutputs < 1, "no audio output, or a negative input count");
   add(e.numParams < 0 || e.numPrograms < 0, "negative parameter or program count");
   add(e.uniqueID == 0, "unique ID 0");
   add(e.initialDelay < 0, "negative latency");
@@ -37,7 +37,7 @@ std::string recordProblems(const AEffect& e) {
 // Resume, one block of noise, suspend: what a host does to a fresh instance
 // before it trusts it.
 void exercise(HostSession& session, float rate, uint64_t seed, OutputScan& scan) {
-  AudioDrive drive(kBlock);
+  AudioDrive drive(session, kBlock);
   InputGenerator noise(InputKind::kNoise, rate, seed, kBlock);
   session.resume(rate, kBlock);
   drive.processSignal(session, noise, kBlock, kBlock, scan);
@@ -74,7 +74,13 @@ void checkColdLoads(CategoryContext& context) {
     if (!VstModule::isResident(context.pluginPath())) ++unloaded;
   }
   const long growth = (heapInUse() - heapAfterWarmUp) / (loads - kWarmUpLoads);
-  check.require(growth <= kHeapGrowthPerLoad, textf("the heap grows by %ld bytes per load and unload", growth));
+  // A file that really unloads takes the C library's loader through its
+  // bookkeeping each time, which keeps about a hundred bytes per load and
+  // unload of even the smallest module: heap counting cannot tell a leak of
+  // the effect from that, so only a file that stays loaded is held to the
+  // bound (a leak checker covers the others).
+  if (unloaded == 0)
+    check.require(growth <= kHeapGrowthPerLoad, textf("the heap grows by %ld bytes per load and unload", growth));
   check.note(textf("the file was unloaded after %d of %d loads; heap growth %ld bytes per load", unloaded, loads,
                    growth));
 }
@@ -124,21 +130,24 @@ void checkIndependentInstances(CategoryContext& context) {
     return;
   }
   for (HostSession* s : {&first, &second, &other}) s->resume(48000.0f, kBlock);
-  AudioDrive driveFirst(kBlock), driveSecond(kBlock), driveOther(kBlock);
+  AudioDrive driveFirst(first, kBlock), driveSecond(second, kBlock), driveOther(other, kBlock);
   InputGenerator inFirst(InputKind::kNoise, 48000.0, context.seed, 0);
   InputGenerator inSecond(InputKind::kNoise, 48000.0, context.seed, 0);
   InputGenerator inOther(InputKind::kSquare, 48000.0, context.seed, 0);
   OutputScan scanFirst, scanSecond, scanOther(kNoBound);
   const int blocks = context.scaled(20);
   for (int b = 0; b < blocks; ++b) {
-    other.dispatch(effSetProgram, 0, context.random.between(0, other.numPrograms() - 1));
-    other.setParameter(context.random.between(0, other.numParams() - 1), hostileValue(context.random));
+    if (const auto program = randomIndex(context.random, other.numPrograms()))
+      other.dispatch(effSetProgram, 0, *program);
+    if (const auto index = randomIndex(context.random, other.numParams()))
+      other.setParameter(*index, hostileValue(context.random));
     driveOther.processBlock(other, inOther, kBlock, scanOther);
     driveFirst.processBlock(first, inFirst, kBlock, scanFirst);
     other.dispatch(effMainsChanged, 0, b % 2);
     driveSecond.processBlock(second, inSecond, kBlock, scanSecond);
-    const bool same = sameBits(driveFirst.left(), driveSecond.left(), kBlock) &&
-                      sameBits(driveFirst.right(), driveSecond.right(), kBlock);
+    bool same = true;
+    for (int c = 0; c < driveFirst.outputs(); ++c)
+      same = same && sameBits(driveFirst.output(c), driveSecond.output(c), kBlock);
     if (!check.require(same, textf("block %d differs between two identically driven instances", b)))
       break;
   }
@@ -152,7 +161,7 @@ void checkSetUpOrders(CategoryContext& context) {
   Check check(context.report, "suspend, resume, rate and block size changes in any order");
   HostSession session(context.library());
   if (!check.require(session.created(), "no effect")) return;
-  AudioDrive drive(4096);
+  AudioDrive drive(session, 4096);
   OutputScan scan;
   InputGenerator noise(InputKind::kNoise, 44100.0, context.seed, 0);
   // Resumed twice, suspended twice, processed after each change.
@@ -192,7 +201,7 @@ void checkHostileSetUp(CategoryContext& context) {
       session.dispatch(effSetSampleRate, 0, 0, nullptr, rate);
       session.dispatch(effSetBlockSize, 0, size);
       session.dispatch(effMainsChanged, 0, 1);
-      AudioDrive drive(kBlock);
+      AudioDrive drive(session, kBlock);
       InputGenerator noise(InputKind::kNoise, 44100.0, context.seed, 0);
       OutputScan scan;
       drive.processSignal(session, noise, 4 * kBlock, kBlock, scan);
@@ -216,7 +225,7 @@ void checkAbruptClose(CategoryContext& context) {
     HostSession resumed(context.library());
     if (!resumed.created()) continue;
     resumed.resume(44100.0f, kBlock);
-    AudioDrive drive(kBlock);
+    AudioDrive drive(resumed, kBlock);
     InputGenerator noise(InputKind::kNoise, 44100.0, context.seed, 0);
     OutputScan scan;
     drive.processSignal(resumed, noise, kBlock, kBlock, scan);

@@ -139,10 +139,11 @@ VstEvent* fillEvent(RandomSource& random, EventSlot& slot, int blockSize) {
 
 void runMidiChecks(CategoryContext& context) {
   const int cases = context.scaled(6);
-  Check check(context.report,
-              textf("%d sessions of random MIDI with Midi Trig, Midi Track and Midi Veloc on: clean within +-%g",
-                    cases, static_cast<double>(kOutputBound)));
+  // Read first: it creates the effect that chooses the output bound.
   const std::vector<VstInt32> programs = distinctProgramsOfFreshEffect(context.library());
+  Check check(context.report,
+              textf("%d sessions of random MIDI with Midi Trig, Midi Track and Midi Veloc on: %s",
+                    cases, cleanOutputText().c_str()));
   if (!check.require(!programs.empty(), "no effect")) return;
   long events = 0;
   float peak = 0.0f;
@@ -157,7 +158,7 @@ void runMidiChecks(CategoryContext& context) {
     for (VstInt32 index : kMidiSwitchParameters)
       if (index < session.numParams()) session.setParameter(index, 1.0f);
     session.resume(rate, 4096);
-    AudioDrive drive(4096);
+    AudioDrive drive(session, 4096);
     InputGenerator input(c % 2 == 0 ? InputKind::kNoise : InputKind::kSquare, rate, context.random.next(), 0);
     OutputScan scan;
     std::vector<EventSlot> storage;
@@ -193,7 +194,7 @@ void runMidiChecks(CategoryContext& context) {
   session.sendEvents(one);
   session.sendEvents({});
   session.resume(44100.0f, 512);
-  AudioDrive drive(512);
+  AudioDrive drive(session, 512);
   InputGenerator input(InputKind::kNoise, 44100.0, context.seed, 0);
   OutputScan scan;
   session.sendEvents({});

@@ -4,6 +4,22 @@
 
 #include "tools/validate/check_report.h"
 
+namespace {
+
+constexpr VstInt32 kDrovanelleId = fourCharCode('q', 'T', '7', 'w');
+float boundOfEffect = kOutputBound;
+
+}  // namespace
+
+void useOutputBoundOf(VstInt32 uniqueId) { boundOfEffect = uniqueId == kDrovanelleId ? kOutputBound : kNoBound; }
+
+float effectOutputBound() { return boundOfEffect; }
+
+std::string cleanOutputText() {
+  if (boundOfEffect == kNoBound) return "clean (finite, not subnormal)";
+  return textf("clean within +-%g", static_cast<double>(boundOfEffect));
+}
+
 void OutputScan::scan(const float* samples, int frames, int channel) {
   for (int i = 0; i < frames; ++i) {
     const float x = samples[i];
@@ -25,6 +41,5 @@ void OutputScan::scan(const float* samples, int frames, int channel) {
 
 void OutputScan::record(int64_t frame, int channel, const std::string& what) {
   if (faults++ == 0)
-    first = textf("%s channel, frame %lld: %s", channel == 0 ? "left" : "right",
-                  static_cast<long long>(frame), what.c_str());
+    first = textf("output %d, frame %lld: %s", channel + 1, static_cast<long long>(frame), what.c_str());
 }

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/vst/vst2_abi.h"
+
 // Inputs within +-1 and parameters within 0..1 keep every output sample within
 // this bound. The loudest path is a full-scale square through the filter at
 // its highest resonance: the state-variable filter's damping never falls below
@@ -19,9 +21,20 @@
 constexpr float kOutputBound = 256.0f;
 constexpr float kNoBound = std::numeric_limits<float>::infinity();
 
+// The bound above holds for Drovanelle, whose worst case it is. Other effects
+// may have gains of their own (an equaliser's +24 dB), so their outputs are
+// held to finite, normal samples only. The validator's host sessions set this
+// when they create an effect.
+void useOutputBoundOf(VstInt32 uniqueId);
+// kOutputBound for Drovanelle, kNoBound for any other effect.
+float effectOutputBound();
+// "clean within +-256", or "clean (finite, not subnormal)" without a bound.
+std::string cleanOutputText();
+
 class OutputScan {
  public:
-  explicit OutputScan(float limit = kOutputBound) : bound(limit) {}
+  OutputScan() : bound(effectOutputBound()) {}
+  explicit OutputScan(float limit) : bound(limit) {}
 
   // Scans one channel of a block that starts at the current position.
   void scan(const float* samples, int frames, int channel);

@@ -1,5 +1,7 @@
 #include "tools/validate/processing_thread.h"
 
+#include <algorithm>
+
 #include "tools/validate/effect_probe.h"
 #include "tools/validate/random_source.h"
 #include "tools/validate/test_signals.h"
@@ -25,7 +27,9 @@ void ProcessingThread::awaitBlocks(long count) const {
 
 void ProcessingThread::run(uint64_t seed) {
   RandomSource random(seed);
-  ChannelBuffers buffers(2, blockSize);
+  const int inputs = session.numInputs();
+  const int outputs = session.numOutputs();
+  ChannelBuffers buffers(std::max(inputs, outputs), blockSize);
   float** channels = buffers.pointers();
   InputGenerator noise(InputKind::kNoise, sampleRate, seed, 0);
   InputGenerator square(InputKind::kSquare, sampleRate, seed, 0);
@@ -33,14 +37,14 @@ void ProcessingThread::run(uint64_t seed) {
     const bool hostile = hostileNow.load();
     // The host's own automation, on this thread, between blocks.
     if (random.chance(0.3)) {
-      const VstInt32 index = random.between(0, session.numParams() - 1);
-      session.setParameter(index, hostile && random.chance(0.5) ? hostileValue(random) : inRangeValue(random));
+      if (const std::optional<VstInt32> index = randomIndex(random, session.numParams()))
+        session.setParameter(*index, hostile && random.chance(0.5) ? hostileValue(random) : inRangeValue(random));
     }
-    (random.chance(0.5) ? noise : square).fill(channels[0], channels[1], blockSize);
+    (random.chance(0.5) ? noise : square).fill(channels, inputs, blockSize);
     session.process(channels, channels, blockSize);
     // Hostility only ever begins: still none now means none during the block.
     const bool inRangeThroughout = !hostileNow.load();
-    for (int c = 0; c < 2; ++c) {
+    for (int c = 0; c < outputs; ++c) {
       unbounded.scan(channels[c], blockSize, c);
       if (inRangeThroughout) bounded.scan(channels[c], blockSize, c);
     }

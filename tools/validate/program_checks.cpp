@@ -22,7 +22,7 @@ void checkRandomSwitching(CategoryContext& context, HostSession& session) {
   const int switches = context.scaled(50);
   Check check(context.report, textf("%d random program changes, with processing in between", switches));
   session.resume(44100.0f, 256);
-  AudioDrive drive(256);
+  AudioDrive drive(session, 256);
   InputGenerator noise(InputKind::kNoise, 44100.0, context.seed, 0);
   OutputScan scan;
   for (int i = 0; i < switches; ++i) {

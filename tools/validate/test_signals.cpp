@@ -40,14 +40,13 @@ const char* inputName(InputKind kind) {
 InputGenerator::InputGenerator(InputKind k, double rate, uint64_t seed, int64_t total)
     : kind(k), sampleRate(rate), totalFrames(total), random(seed) {}
 
-void InputGenerator::fill(float* left, float* right, int frames) {
-  for (int i = 0; i < frames; ++i, ++position) {
-    left[i] = sample(0);
-    right[i] = sample(1);
-  }
+void InputGenerator::fill(float* const* channels, int channelCount, int frames) {
+  for (int i = 0; i < frames; ++i, ++position)
+    for (int c = 0; c < channelCount; ++c) channels[c][i] = sample(c);
 }
 
-float InputGenerator::sample(int channel) {
+float InputGenerator::sample(int channelIndex) {
+  const int channel = channelIndex % 2;
   switch (kind) {
     case InputKind::kNoise:
       return random.uniform(-1.0f, 1.0f);
@@ -74,8 +73,8 @@ float InputGenerator::sample(int channel) {
     case InputKind::kBurstThenSilence:
       return position < totalFrames / 4 ? random.uniform(-1.0f, 1.0f) : 0.0f;
     case InputKind::kRepeatedBursts: {
-      // One noise value per frame, shared by both channels.
-      if (channel == 0) burstValue = random.uniform(-1.0f, 1.0f);
+      // One noise value per frame, shared by the channels.
+      if (channelIndex == 0) burstValue = random.uniform(-1.0f, 1.0f);
       const auto period = static_cast<int64_t>(sampleRate * kBurstSeconds);
       const double age = period > 0 ? static_cast<double>(position % period) / sampleRate : 0.0;
       return burstValue * static_cast<float>(std::exp(-age / kBurstDecaySeconds)) * (channel == 0 ? 1.0f : 0.8f);

@@ -1,5 +1,6 @@
 // The input signals audio checks feed: all within +-1 (or tiny), continuous
-// across the blocks they are cut into.
+// across the blocks they are cut into, for any number of channels (odd and
+// even channels alike in what makes the two of a stereo pair differ).
 #pragma once
 
 #include <array>
@@ -33,11 +34,11 @@ class InputGenerator {
   // totalFrames: the length of the whole signal (the burst ends after its
   // first quarter).
   InputGenerator(InputKind kind, double sampleRate, uint64_t seed, int64_t totalFrames);
-  // The next frames of both channels.
-  void fill(float* left, float* right, int frames);
+  // The next frames of the channels.
+  void fill(float* const* channels, int channelCount, int frames);
 
  private:
-  float sample(int channel);
+  float sample(int channelIndex);
 
   InputKind kind;
   double sampleRate;

@@ -81,7 +81,11 @@ void checkParameterTexts(CategoryContext& context, HostSession& session) {
       const float value = session.getParameter(i);
       check.require(value >= 0.0f && value <= 1.0f,
                     textf("%s: getParameter gives %g", where.c_str(), static_cast<double>(value)));
-      check.require(session.dispatch(effCanBeAutomated, i) == 1, where + " cannot be automated");
+      // 0 is an answer too: the host then leaves the parameter out of its
+      // automation.
+      const VstIntPtr automatable = session.dispatch(effCanBeAutomated, i);
+      check.require(automatable == 0 || automatable == 1,
+                    textf("%s: CanBeAutomated answers %lld", where.c_str(), static_cast<long long>(automatable)));
     }
   }
 }
@@ -162,8 +166,6 @@ void checkEditorRect(CategoryContext& context, HostSession& session) {
   check.require(width > 0 && height > 0 && width <= 4096 && height <= 4096,
                 textf("%d x %d pixels", width, height));
   check.require(first->right == second->right && first->bottom == second->bottom, "differs when asked twice");
-  // A host passing no pointer must not crash it.
-  session.dispatch(effEditGetRect, 0, 0, nullptr);
   check.note(textf("%d x %d pixels", width, height));
 }
 

@@ -2,6 +2,7 @@
 // thread processes and automates on its own: what every host does when the
 // user moves a control during playback. Built with ThreadSanitizer, this is
 // where data races show.
+#include <optional>
 #include <string>
 
 #include "tools/validate/category.h"
@@ -12,28 +13,31 @@ namespace {
 
 // One operation a user-interface thread performs on the effect.
 void userInterfaceStep(HostSession& session, RandomSource& random, bool hostile) {
-  const VstInt32 index = random.between(0, session.numParams() - 1);
+  const std::optional<VstInt32> parameter = randomIndex(random, session.numParams());
+  const std::optional<VstInt32> program = randomIndex(random, session.numPrograms());
   switch (random.below(6)) {
     case 0:
     case 1:
-      session.setParameter(index, hostile && random.chance(0.5) ? hostileValue(random) : inRangeValue(random));
+      if (parameter)
+        session.setParameter(*parameter, hostile && random.chance(0.5) ? hostileValue(random) : inRangeValue(random));
       break;
     case 2:
-      session.getParameter(index);
-      readText(session, effGetParamDisplay, index, 0, kVstParamTextBytes);
+      if (!parameter) break;
+      session.getParameter(*parameter);
+      readText(session, effGetParamDisplay, *parameter, 0, kVstParamTextBytes);
       break;
     case 3:
       // Program changes store nothing out of range, so they may come at any time.
-      session.dispatch(effSetProgram, 0, random.between(0, session.numPrograms() - 1));
+      if (program) session.dispatch(effSetProgram, 0, *program);
       break;
     case 4:
       readText(session, effGetProgramName, 0, 0, kVstProgramNameBytes);
-      readText(session, effGetProgramNameIndexed, random.between(0, session.numPrograms() - 1), -1,
-               kVstProgramNameBytes);
+      if (program) readText(session, effGetProgramNameIndexed, *program, -1, kVstProgramNameBytes);
       break;
     default:
-      readText(session, effGetParamName, index, 0, kVstParamTextBytes);
-      readText(session, effGetParamLabel, index, 0, kVstParamTextBytes);
+      if (!parameter) break;
+      readText(session, effGetParamName, *parameter, 0, kVstParamTextBytes);
+      readText(session, effGetParamLabel, *parameter, 0, kVstParamTextBytes);
       break;
   }
 }
@@ -56,6 +60,7 @@ void runThreadedAutomationChecks(CategoryContext& context) {
       userInterfaceStep(session, context.random, false);
       if (i % kStepsPerWait == 0) audio.awaitBlocks(1);
     }
+    context.report.progress(textf("blocks of %d: the values out of range begin", blockSize));
     audio.becomeHostile();
     for (int i = 0; i < steps; ++i) {
       userInterfaceStep(session, context.random, true);

@@ -26,8 +26,11 @@ void checkWhileProcessing(CategoryContext& context, X11HostDisplay* host, int bl
   cycle.pause = std::chrono::milliseconds(2);
   cycle.betweenIdles = [&] {
     // Automation arriving on the user-interface thread as well.
-    session.setParameter(context.random.between(0, session.numParams() - 1), inRangeValue(context.random));
-    if (context.random.chance(0.1)) session.dispatch(effSetProgram, 0, context.random.between(0, session.numPrograms() - 1));
+    if (const auto index = randomIndex(context.random, session.numParams()))
+      session.setParameter(*index, inRangeValue(context.random));
+    if (context.random.chance(0.1))
+      if (const auto program = randomIndex(context.random, session.numPrograms()))
+        session.dispatch(effSetProgram, 0, *program);
   };
   for (int i = 0; i < cycles; ++i) {
     context.report.progress(textf("%s editor while processing, cycle %d", surfaceName(host), i));
@@ -43,9 +46,9 @@ void checkWhileProcessing(CategoryContext& context, X11HostDisplay* host, int bl
 }  // namespace
 
 void runThreadedEditorChecks(CategoryContext& context) {
-  const std::unique_ptr<X11HostDisplay> host = X11HostDisplay::open();
+  const EditorSurfaces surfaces = editorSurfaces(context);
   for (int blockSize : {32, 512}) {
-    checkWhileProcessing(context, nullptr, blockSize);
-    if (host) checkWhileProcessing(context, host.get(), blockSize);
+    if (surfaces.offscreen) checkWhileProcessing(context, nullptr, blockSize);
+    if (surfaces.display) checkWhileProcessing(context, surfaces.display.get(), blockSize);
   }
 }

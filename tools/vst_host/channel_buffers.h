@@ -11,6 +11,9 @@ class ChannelBuffers {
   ChannelBuffers(int channels, int frames, int guardFrames = 0, float fill = 0.0f);
   ChannelBuffers(const ChannelBuffers&) = delete;
   ChannelBuffers& operator=(const ChannelBuffers&) = delete;
+  // Moving keeps the samples where they are, so the pointers stay valid.
+  ChannelBuffers(ChannelBuffers&&) = default;
+  ChannelBuffers& operator=(ChannelBuffers&&) = default;
 
   int channels() const { return static_cast<int>(pointerTable.size()); }
   int frames() const { return frameCount; }

@@ -1,5 +1,6 @@
-#include "tools/validate/guarded_stereo.h"
+#include "tools/validate/guarded_channels.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -11,17 +12,18 @@ bool isMarker(float x) { return std::bit_cast<uint32_t>(x) == 0x7fc0deadu; }
 
 }  // namespace
 
-GuardedStereo::GuardedStereo(int capacity) : buffers(2, capacity, kGuard, kMarker) {}
+GuardedChannels::GuardedChannels(int channels, int capacity)
+    : buffers(channels, capacity, kGuard, kMarker) {}
 
-void GuardedStereo::fillWithMarker() { buffers.fill(kMarker); }
+void GuardedChannels::fillWithMarker() { buffers.fill(kMarker); }
 
-void GuardedStereo::copyFrom(const GuardedStereo& other, int frames) {
-  for (int c = 0; c < 2; ++c)
+void GuardedChannels::copyFrom(const GuardedChannels& other, int frames) {
+  for (int c = 0; c < std::min(channels(), other.channels()); ++c)
     std::memcpy(channel(c), other.channel(c), static_cast<std::size_t>(frames) * sizeof(float));
 }
 
-bool GuardedStereo::untouchedFrom(int frames) const {
-  for (int c = 0; c < 2; ++c) {
+bool GuardedChannels::untouchedFrom(int frames) const {
+  for (int c = 0; c < channels(); ++c) {
     const std::vector<float>& samples = buffers.storageOf(c);
     for (int i = 0; i < kGuard; ++i)
       if (!isMarker(samples[static_cast<std::size_t>(i)])) return false;
@@ -31,8 +33,8 @@ bool GuardedStereo::untouchedFrom(int frames) const {
   return true;
 }
 
-bool GuardedStereo::overwritten(int frames) const {
-  for (int c = 0; c < 2; ++c)
+bool GuardedChannels::overwritten(int frames, int count) const {
+  for (int c = 0; c < count; ++c)
     for (int i = 0; i < frames; ++i)
       if (isMarker(channel(c)[i])) return false;
   return true;

@@ -1,0 +1,38 @@
+// Carries one block through the effect instances as the channel plan says:
+// the file's block and the side-chain file's block in, each instance's inputs
+// filled from them (copied, summed or silent), and the channels of the output
+// file collected from the instances' outputs.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "tools/channel_plan.h"
+#include "tools/effect_instance.h"
+#include "tools/vst_host/channel_buffers.h"
+
+class ChannelRouter {
+ public:
+  ChannelRouter(const ChannelPlan& plan, int sidechainChannels, int blockSize);
+
+  // The arrays a block of the file and of the side-chain file are read into.
+  ChannelBuffers& fileBlock() { return file; }
+  ChannelBuffers& sidechainBlock() { return sidechain; }
+
+  // Processes the first frames of the blocks through the instances (as many
+  // as the plan has).
+  void process(std::span<const std::unique_ptr<EffectInstance>> instances, int frames);
+  // The output file's channels of the last block.
+  const float* const* outputChannels() const { return written.data(); }
+
+ private:
+  void fillInputs(int instance, int frames);
+
+  ChannelPlan plan;
+  ChannelBuffers file;
+  ChannelBuffers sidechain;
+  std::vector<ChannelBuffers> inputs;
+  std::vector<ChannelBuffers> outputs;
+  std::vector<const float*> written;
+};
