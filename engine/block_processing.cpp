@@ -134,20 +134,6 @@ void SorvoEngine::storeModulationState(const ModulationState& s) {
 
 namespace {
 
-const MixSettings& mixAt(const ChunkFrames& f, int32_t i) {
-  return i < f.steadyUntil ? f.steady : f.varying[i];
-}
-
-void sinePass(FilterVoice& filter, ChunkFrames& f, int32_t count) {
-  FilterVoice v = filter;
-  for (int32_t i = 0; i < count; ++i) {
-    v.damping = mixAt(f, i).damping;
-    f.freqCoeff[i] = v.stableCoefficient(f.argument[i]);
-  }
-  filter.sineArgument = v.sineArgument;
-  filter.sineCoeff = v.sineCoeff;
-}
-
 void setMix(FilterVoice& v, const MixSettings& mix) {
   v.damping = mix.damping;
   v.bandGain = mix.bandGain;
@@ -161,7 +147,7 @@ void setMix(FilterVoice& v, const MixSettings& mix) {
                                                StereoSample& largestWet, const MixSettings& mix,
                                                const ChunkFrames& f, int32_t i, float* left,
                                                float* right) {
-  v.freqCoeff = f.freqCoeff[i];
+  v.freqCoeff = v.stableCoefficient(f.argument[i]);
   const StereoSample x{f.left[i], f.right[i], 0.0f, 0.0f};
   const StereoSample wet = state.step(x, v, mix.filterVolCur);
   const StereoSample size = magnitude(wet);
@@ -171,8 +157,9 @@ void setMix(FilterVoice& v, const MixSettings& mix) {
   right[i] = out[1];
 }
 
-void filterPass(FilterVoice& filter, float& clipFlag, const ChunkFrames& f, int32_t count,
-                float* left, float* right) {
+// Out of line (a call per chunk), so that a profile shows the pass by name.
+[[gnu::noinline]] void filterPass(FilterVoice& filter, float& clipFlag, const ChunkFrames& f,
+                                  int32_t count, float* left, float* right) {
   FilterVoice v = filter;
   StereoFilterState state(filter);
   StereoSample largestWet = splat(0.0f);
@@ -205,14 +192,16 @@ float SorvoEngine::startBlock() {
   return engineSettings.slewStep;
 }
 
-// A block is processed in chunks of at most kChunkFrames samples, each in three
+// A block is processed in chunks of at most kChunkFrames samples, each in two
 // passes over the whole chunk: modulation (detector, envelope, LFO, smoothing;
-// everything that decides the filter's settings), then the sines of the filter
-// frequencies, then the filter itself. Each pass works on local copies of the
-// state it owns, which the compiler can hold in registers: in the engine's
-// fields every store to an output buffer or call into the editor could alias
-// them, and in a single loop the sine's library call would make it spill them
-// at every sample. The passes run each sample's steps in the same order with
+// everything that decides the filter's settings), then the filter itself with
+// the sines of its frequencies. Each pass works on local copies of the state
+// it owns, which the compiler can hold in registers: in the engine's fields
+// every store to an output buffer or call into the editor could alias them,
+// and in a single loop the sine's library call would make it spill the
+// modulation state at every sample. The filter pass keeps the sine: its
+// recursion is a chain of dependent steps, and the sines of the next samples,
+// which do not depend on it, run in the time the chain waits. The passes run each sample's steps in the same order with
 // the same arithmetic; they only interleave differently with the other
 // samples of the chunk, which none of them reads. A chunk ends with a sample
 // that is due a trace point, so that the point (which reads the clip indicator
@@ -228,7 +217,6 @@ void SorvoEngine::processFrames(float** inputs, float** outputs, int32_t from, i
     // output, so the buffers may be the same.
     const ChunkEnd end =
         modulationPass(inputs[0] + done, inputs[1] + done, wanted, slewStep, frames);
-    sinePass(filter, frames, end.count);
     filterPass(filter, trace.clipFlag, frames, end.count, outputs[0] + done, outputs[1] + done);
     done += end.count;
     if (end.tracePointDue) processPixel();

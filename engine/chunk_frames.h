@@ -1,5 +1,5 @@
-// What the block loop's modulation pass hands its sine and filter passes for
-// each sample of a chunk (engine/block_processing.cpp, engine/modulation_pass.cpp).
+// What the block loop's modulation pass hands its filter pass for each sample
+// of a chunk (engine/block_processing.cpp, engine/modulation_pass.cpp).
 #pragma once
 
 #include <cstdint>
@@ -27,9 +27,8 @@ struct ChunkFrames {
   const float* right;
   float leftCopy[kChunkFrames];
   float rightCopy[kChunkFrames];
-  // Sine argument, frequency * piOverSampleRate; then the coefficient.
+  // Sine argument, frequency * piOverSampleRate.
   float argument[kChunkFrames];
-  float freqCoeff[kChunkFrames];
   // The mix settings hold still most of the time: `steady` is in force from the
   // chunk's first sample up to steadyUntil, `varying` from there on.
   MixSettings steady;

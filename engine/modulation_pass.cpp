@@ -1,7 +1,7 @@
 // The block loop's modulation pass: for each sample of a chunk, everything
 // that decides the filter's settings (detector, trigger, envelope, LFO, host
-// countdowns, smoothing), handed to the sine and filter passes through
-// ChunkFrames (see SorvoEngine::processFrames).
+// countdowns, smoothing), handed to the filter pass through ChunkFrames
+// (see SorvoEngine::processFrames).
 //
 // Most samples pass without a discrete event: no countdown falls due, the
 // detector's peak holds and its window runs on, no trigger fires, the

@@ -101,6 +101,8 @@ class SorvoEngine {
   friend class EngineControls;
   // The unit tests' view of the state (tests/unit/engine_probe.h).
   friend struct EngineProbe;
+  // The benchmarks' block loop cut after a stage (bench/engine_stages.h).
+  friend struct EngineStages;
 
   // The parts of a block: the time fetch and the coefficients it starts from
   // (returns the slew step for the block), the samples from..until, and the
