@@ -74,6 +74,8 @@ struct SmoothingPlan {
 // position and the smoothed settings follow their targets, the filter
 // coefficients that depend on them follow, and the sample's sine argument and
 // mix settings go to the chunk's frames.
+// kMixSettled: the plan's mixSettled, known to hold for the whole call site.
+template <bool kMixSettled = false>
 [[gnu::always_inline]] inline void smoothSample(ModulationState& s, const SmoothingPlan& plan,
                                                 float position, float frequency, float slewStep,
                                                 int32_t i, ChunkFrames& f) {
@@ -82,7 +84,7 @@ struct SmoothingPlan {
   slewToward(m.tracePos, position, slewStep);
   bool mixMoved = false;
   bool blendMoved = false;
-  if (!plan.mixSettled) {
+  if (!(kMixSettled || plan.mixSettled)) {
     mixMoved = slewToward(m.clipCur, set.clip, slewStep);
     mixMoved |= slewToward(m.dryWetCur, set.dryWet, slewStep);
     blendMoved = slewToward(m.lpHpCur, set.lpHp, slewStep);
@@ -232,26 +234,28 @@ QuietPlan planQuietStretch(const ModulationState& s, const SweepEnvelope& envelo
   return plan;
 }
 
-}  // namespace
+// The engine's shared state that the quiet samples read in place.
+struct QuietShared {
+  const EngineSettings& engineSettings;
+  SweepEnvelope& envelope;
+  float midiOffset;
+  const FreqTable& freqTable;
+};
 
-// The samples from `from` on that the plan finds quiet, up to the first that
-// is not: a new peak, a non-finite input, a zero crossing that fires, or a
-// settings change published (the caller ends the chunk there). Returns their
-// number. Each step is the full step with the outcome of its tests known: the
-// detector's peak and window, the trigger, the stage, the countdowns. Inline,
-// so that the modulation state stays the pass's own local, which the stores
-// into the frames cannot alias.
-[[gnu::always_inline]] inline int32_t SorvoEngine::quietStretch(ModulationState& s, const float* inLeft, const float* inRight,
-                                  int32_t from, int32_t until, float slewStep, ChunkFrames& f) {
-  const QuietPlan plan = planQuietStretch(s, envelope, midi.midiTriggerPending, until - from);
-  if (plan.length == 0) return 0;
-  const SmoothingPlan smoothing = SmoothingPlan::of(s);
+// kSettled: every smoothed value and LFO stage settled (see quietStretch).
+template <bool kSettled>
+[[gnu::always_inline]] inline int32_t quietSamples(ModulationState& s, const QuietPlan& plan,
+                                                   const SmoothingPlan& smoothing,
+                                                   const QuietShared& shared, const float* inLeft,
+                                                   const float* inRight, int32_t from,
+                                                   float slewStep, ChunkFrames& f) {
   const SampleSettings& set = s.settings;
+  const EngineSettings& engineSettings = shared.engineSettings;
+  SweepEnvelope& envelope = shared.envelope;
+  const FreqTable& freqTable = shared.freqTable;
   TransientDetector& d = s.detector;
   LfoOscillator& oscillator = s.lfo;
-  // Read once: a change to the shared offset comes with a publication, which
-  // ends the stretch.
-  const float midiOffset = midi.midiFreqOffset;
+  const float midiOffset = shared.midiOffset;
   const float peak = d.peak;
 
   int32_t done = 0;
@@ -275,7 +279,7 @@ QuietPlan planQuietStretch(const ModulationState& s, const SweepEnvelope& envelo
     // The detector within its window, below the peak.
     d.follower -= d.followerStep;
     if (x > d.windowMax) d.windowMax = x;
-    if (!plan.envModSettled)
+    if (!(kSettled || plan.envModSettled))
       d.envModLevel = TransientDetector::envModLevelAfter(d.envModLevel, d.follower, set);
 
     float sweepPos = plan.sweepTarget;
@@ -284,9 +288,9 @@ QuietPlan planQuietStretch(const ModulationState& s, const SweepEnvelope& envelo
     envelope.sweepPos = sweepPos;
 
     oscillator.advance(set.lfoIncrement);
-    if (!plan.blendSettled) oscillator.lfoBlend = LfoOscillator::blendAfter(oscillator.lfoBlend, set);
+    if (!(kSettled || plan.blendSettled)) oscillator.lfoBlend = LfoOscillator::blendAfter(oscillator.lfoBlend, set);
     oscillator.lfoOut = LfoOscillator::outputOf(oscillator.lfoSin, oscillator.lfoOutFrom, oscillator.lfoBlend);
-    if (!plan.fadeSettled) {
+    if (!(kSettled || plan.fadeSettled)) {
       oscillator.lfoFade = LfoOscillator::fadeAfter(oscillator.lfoFade, set);
       oscillator.lfoFadeSmooth = LfoOscillator::smoothedFade(oscillator.lfoFadeSmooth, oscillator.lfoFade, set);
     }
@@ -295,7 +299,7 @@ QuietPlan planQuietStretch(const ModulationState& s, const SweepEnvelope& envelo
     s.envelope.holdGate = plan.holdGate;
     s.envelope.filterPos = limitUnitNaNToZero(oscillator.lfoMod + sweepPos + d.envModLevel);
     const float position = limitUnitPassingNaN(s.envelope.filterPos + midiOffset);
-    smoothSample(s, smoothing, position, frequencyAt(freqTable, position), slewStep, i, f);
+    smoothSample<kSettled>(s, smoothing, position, frequencyAt(freqTable, position), slewStep, i, f);
   }
 
   // The counters as the full steps would have left them.
@@ -305,6 +309,33 @@ QuietPlan planQuietStretch(const ModulationState& s, const SweepEnvelope& envelo
   s.clock.gridCountdown -= done;
   s.trace.traceCounter += done;
   return done;
+}
+
+}  // namespace
+
+// The samples from `from` on that the plan finds quiet, up to the first that
+// is not: a new peak, a non-finite input, a zero crossing that fires, or a
+// settings change published (the caller ends the chunk there). Returns their
+// number. Each step is the full step with the outcome of its tests known: the
+// detector's peak and window, the trigger, the stage, the countdowns. Inline,
+// so that the modulation state stays the pass's own local, which the stores
+// into the frames cannot alias.
+[[gnu::always_inline]] inline int32_t SorvoEngine::quietStretch(ModulationState& s,
+                                                                const float* inLeft,
+                                                                const float* inRight, int32_t from,
+                                                                int32_t until, float slewStep,
+                                                                ChunkFrames& f) {
+  const QuietPlan plan = planQuietStretch(s, envelope, midi.midiTriggerPending, until - from);
+  if (plan.length == 0) return 0;
+  const SmoothingPlan smoothing = SmoothingPlan::of(s);
+  // Read once: a change to the shared offset comes with a publication, which
+  // ends the stretch.
+  const QuietShared shared{engineSettings, envelope, midi.midiFreqOffset, freqTable};
+  // Most stretches have every smoothed value and LFO stage settled: a loop of
+  // their own, compiled without the steps and tests they leave out.
+  if (smoothing.mixSettled && plan.envModSettled && plan.blendSettled && plan.fadeSettled)
+    return quietSamples<true>(s, plan, smoothing, shared, inLeft, inRight, from, slewStep, f);
+  return quietSamples<false>(s, plan, smoothing, shared, inLeft, inRight, from, slewStep, f);
 }
 
 // Samples that are not quiet take the full step. A chunk ends with a sample
