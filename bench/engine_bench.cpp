@@ -1,139 +1,164 @@
-// Cost per stereo frame of processReplacing through the plug-in's dispatcher,
-// for programs that exercise the detector, the LFO with Dyna-Q and LFO-fired
-// sample-and-hold, next to a floor that runs only what no implementation can
-// skip: the two-channel filter recursion and one double-precision sine per
-// sample. Counters: "per_frame" is the time per stereo frame, "realtime" the
-// seconds of audio per second of processing, "x_floor" the time per frame over
-// the floor's (when the floor ran first in the same process).
+// Cost per stereo frame of the audio path at 44100 Hz, for the start-up
+// program, "Trance Groove" (LFO and Dyna-Q) and "Step Filter" (LFO-fired
+// sample-and-hold) on the transient input, at the block sizes hosts use for
+// low latency (32, 64) and the usual 512.
+//
+// AudioPath/<program>/<block>: processReplacing through the plug-in's
+// dispatcher. Each iteration runs about 4096 frames of the plug-in and then the
+// same frames through the floor (bench/frame_floor.h), timed apart, so that
+// both see the same load on a shared machine. Counters: ns_per_frame (the
+// plug-in), floor_ns_per_frame, x_floor (their ratio), realtime (seconds of
+// audio per second of processing).
+//
+// FloorOnly/<block>: the floor by itself.
+//
+// Stage/<program>/<block>/<until>: the engine's block loop without the
+// dispatcher, cut after a stage (bench/engine_stages.h): until 0 the
+// modulation pass with the trace points, 1 with the sines and the filter
+// coefficients, 2 the whole loop. The differences are the stages'
+// costs; AudioPath minus "+filter" is the per-block cost of the format layer.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "bench/engine_stages.h"
+#include "bench/frame_floor.h"
+#include "bench/transient_input.h"
 #include "tests/support/plugin_host.h"
 
 namespace {
 
 constexpr float kSampleRate = 44100.0f;
-constexpr int kBlock = 512;
 constexpr int kStartUpProgram = 8;
 constexpr int kStepFilter = 5;
 constexpr int kTranceGroove = 7;
+constexpr int kFramesPerIteration = 4096;
 
-// One second of bursts of decaying noise: a transient every quarter second.
-struct TransientInput {
-  std::vector<float> left, right;
+using Clock = std::chrono::steady_clock;
 
-  TransientInput() : left(44100), right(44100) {
-    uint32_t seed = 12345;
-    for (std::size_t i = 0; i < left.size(); ++i) {
-      seed = seed * 1664525u + 1013904223u;
-      const float noise = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
-      const float envelope = std::exp(-static_cast<float>(i % 11025) / 1500.0f);
-      left[i] = 0.7f * noise * envelope;
-      right[i] = 0.6f * noise * envelope;
-    }
-  }
-};
-
-const TransientInput& transientInput() {
-  static const TransientInput input;
-  return input;
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Seconds per frame of the floor, once it has run.
-double floorSecondsPerFrame = 0.0;
-
-class FrameTimer {
+// Walks through the transient input block by block, wrapping at its end.
+class InputCursor {
  public:
-  FrameTimer() : start(std::chrono::steady_clock::now()) {}
-  double secondsPerFrame(const benchmark::State& state) const {
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / (static_cast<double>(state.iterations()) * kBlock);
+  explicit InputCursor(int32_t blockFrames) : block(static_cast<std::size_t>(blockFrames)) {}
+
+  const float* left() const { return TransientInput::get().left.data() + position; }
+  const float* right() const { return TransientInput::get().right.data() + position; }
+  void advance() {
+    position += block;
+    if (position + block > TransientInput::kFrames) position = 0;
   }
 
  private:
-  std::chrono::steady_clock::time_point start;
+  std::size_t block;
+  std::size_t position = 0;
 };
 
-void setCounters(benchmark::State& state, double secondsPerFrame) {
-  const double frames = static_cast<double>(state.iterations()) * kBlock;
-  state.counters["per_frame"] =
-      benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["realtime"] = benchmark::Counter(frames / kSampleRate, benchmark::Counter::kIsRate);
-  if (floorSecondsPerFrame > 0.0)
-    state.counters["x_floor"] = secondsPerFrame / floorSecondsPerFrame;
+void setFrameCounters(benchmark::State& state, double frames, double seconds) {
+  state.counters["ns_per_frame"] = seconds / frames * 1e9;
+  state.counters["realtime"] = frames / kSampleRate / seconds;
 }
 
-void processProgram(benchmark::State& state, int program) {
+void AudioPath(benchmark::State& state) {
+  const auto program = static_cast<VstInt32>(state.range(0));
+  const auto block = static_cast<int32_t>(state.range(1));
+  const int blocksPerIteration = kFramesPerIteration / block;
   PluginHost host;
-  host.startProcessing(kSampleRate, kBlock);
+  host.startProcessing(kSampleRate, block);
   host.dispatch(effSetProgram, 0, program);
-  const TransientInput& input = transientInput();
-  std::vector<float> outLeft(kBlock);
-  std::vector<float> outRight(kBlock);
-  std::size_t position = 0;
-  const FrameTimer timer;
+  FrameFloor floor(kSampleRate);
+  std::vector<float> outLeft(static_cast<std::size_t>(block));
+  std::vector<float> outRight(static_cast<std::size_t>(block));
+  InputCursor pluginInput(block);
+  InputCursor floorInput(block);
+  double pluginSeconds = 0.0;
+  double floorSeconds = 0.0;
   for (auto _ : state) {
-    float* inputs[2] = {const_cast<float*>(input.left.data() + position),
-                        const_cast<float*>(input.right.data() + position)};
-    float* outputs[2] = {outLeft.data(), outRight.data()};
-    host.processReplacing(inputs, outputs, kBlock);
-    benchmark::DoNotOptimize(outLeft.data());
-    benchmark::DoNotOptimize(outRight.data());
-    position += kBlock;
-    if (position + kBlock > input.left.size()) position = 0;
+    const Clock::time_point pluginStart = Clock::now();
+    for (int b = 0; b < blocksPerIteration; ++b) {
+      float* inputs[2] = {const_cast<float*>(pluginInput.left()),
+                          const_cast<float*>(pluginInput.right())};
+      float* outputs[2] = {outLeft.data(), outRight.data()};
+      host.processReplacing(inputs, outputs, block);
+      benchmark::DoNotOptimize(outLeft.data());
+      benchmark::DoNotOptimize(outRight.data());
+      pluginInput.advance();
+    }
+    const double pluginIteration = secondsSince(pluginStart);
+    const Clock::time_point floorStart = Clock::now();
+    for (int b = 0; b < blocksPerIteration; ++b) {
+      floor.process(floorInput.left(), floorInput.right(), outLeft.data(), outRight.data(), block);
+      benchmark::DoNotOptimize(outLeft.data());
+      benchmark::DoNotOptimize(outRight.data());
+      floorInput.advance();
+    }
+    floorSeconds += secondsSince(floorStart);
+    pluginSeconds += pluginIteration;
+    state.SetIterationTime(pluginIteration);
   }
-  setCounters(state, timer.secondsPerFrame(state));
+  const double frames = static_cast<double>(state.iterations()) * blocksPerIteration * block;
+  setFrameCounters(state, frames, pluginSeconds);
+  state.counters["floor_ns_per_frame"] = floorSeconds / frames * 1e9;
+  state.counters["x_floor"] = pluginSeconds / floorSeconds;
 }
 
-void StartUpProgram(benchmark::State& state) { processProgram(state, kStartUpProgram); }
-void TranceGroove(benchmark::State& state) { processProgram(state, kTranceGroove); }
-void StepFilter(benchmark::State& state) { processProgram(state, kStepFilter); }
-
-// The floor: per sample one coefficient from a double sine of a moving
-// frequency, then the recursion on both channels.
-void FilterRecursionFloor(benchmark::State& state) {
-  const TransientInput& input = transientInput();
-  std::vector<float> outLeft(kBlock);
-  std::vector<float> outRight(kBlock);
-  const float piOverSampleRate = 3.1415927f / kSampleRate;
-  const float damping = 0.65f;
-  float low[2] = {0.0f, 0.0f};
-  float band[2] = {0.0f, 0.0f};
-  float frequency = 500.0f;
-  std::size_t position = 0;
-  const FrameTimer timer;
+void Stage(benchmark::State& state) {
+  const auto program = static_cast<int32_t>(state.range(0));
+  const auto block = static_cast<int32_t>(state.range(1));
+  const auto until = static_cast<EngineStages::Until>(state.range(2));
+  EngineStages stages(kSampleRate, program);
+  std::vector<float> outLeft(static_cast<std::size_t>(block));
+  std::vector<float> outRight(static_cast<std::size_t>(block));
+  InputCursor input(block);
+  const Clock::time_point start = Clock::now();
   for (auto _ : state) {
-    const float* in[2] = {input.left.data() + position, input.right.data() + position};
-    float* out[2] = {outLeft.data(), outRight.data()};
-    for (int i = 0; i < kBlock; ++i) {
-      frequency = frequency < 7000.0f ? frequency * 1.0001f : 500.0f;
-      const float coeff =
-          static_cast<float>(2.0 * std::sin(static_cast<double>(frequency * piOverSampleRate)));
-      for (int c = 0; c < 2; ++c) {
-        low[c] = low[c] + coeff * band[c];
-        const float high = in[c][i] - low[c] - damping * band[c];
-        band[c] = band[c] + coeff * high;
-        out[c][i] = low[c];
-      }
-    }
+    stages.processBlock(input.left(), input.right(), outLeft.data(), outRight.data(), block, until);
     benchmark::DoNotOptimize(outLeft.data());
     benchmark::DoNotOptimize(outRight.data());
-    position += kBlock;
-    if (position + kBlock > input.left.size()) position = 0;
+    input.advance();
   }
-  floorSecondsPerFrame = timer.secondsPerFrame(state);
-  setCounters(state, floorSecondsPerFrame);
+  setFrameCounters(state, static_cast<double>(state.iterations()) * block, secondsSince(start));
+}
+
+void FloorOnly(benchmark::State& state) {
+  const auto block = static_cast<int32_t>(state.range(0));
+  FrameFloor floor(kSampleRate);
+  std::vector<float> outLeft(static_cast<std::size_t>(block));
+  std::vector<float> outRight(static_cast<std::size_t>(block));
+  InputCursor input(block);
+  const Clock::time_point start = Clock::now();
+  for (auto _ : state) {
+    floor.process(input.left(), input.right(), outLeft.data(), outRight.data(), block);
+    benchmark::DoNotOptimize(outLeft.data());
+    benchmark::DoNotOptimize(outRight.data());
+    input.advance();
+  }
+  setFrameCounters(state, static_cast<double>(state.iterations()) * block, secondsSince(start));
+}
+
+void programsAndBlocks(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"program", "block"});
+  for (const int program : {kStartUpProgram, kTranceGroove, kStepFilter})
+    for (const int block : {32, 64, 512}) b->Args({program, block});
+}
+
+void stagesOfPrograms(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"program", "block", "until"});
+  for (const int program : {kStartUpProgram, kTranceGroove, kStepFilter})
+    for (const int block : {32, 64, 512})
+      for (const auto until : {EngineStages::kModulation, EngineStages::kSines, EngineStages::kFilter})
+        b->Args({program, block, until});
 }
 
 }  // namespace
 
-BENCHMARK(FilterRecursionFloor);
-BENCHMARK(StartUpProgram);
-BENCHMARK(TranceGroove);
-BENCHMARK(StepFilter);
+BENCHMARK(FloorOnly)->ArgName("block")->Arg(32)->Arg(64)->Arg(512);
+BENCHMARK(AudioPath)->Apply(programsAndBlocks)->UseManualTime();
+BENCHMARK(Stage)->Apply(stagesOfPrograms);
 
 BENCHMARK_MAIN();

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/modulation_step.h"
+#include "engine/chunk_frames.h"
+#include "engine/sorvo_engine.h"
 #include "engine/sample_counts.h"
 #include "engine/unit_range.h"
 
@@ -15,26 +16,6 @@ constexpr float kTinyFollower = 1e-8f;
 constexpr int32_t kSweepCountLimit = 4999999;
 // 0.2 - 0.6666667 in single precision: the soft clip's correction term at 1.
 constexpr float kClipCeilingDrop = 0.46666669845581055f;
-
-bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
-
-// Moves current toward target by at most step; returns whether current may
-// have changed. It cannot when it already holds the target's exact bits: the
-// rule then leaves it as it is (the difference is 0, or NaN for an infinite or
-// NaN value, which subtracting the step keeps), since step is always positive
-// and current, which only ever copies a target that lies within a step, is
-// never a signalling NaN.
-bool slewToward(float& current, float target, float step) {
-  if (sameBits(current, target)) return false;
-  const float d = target - current;
-  if (-step < d && d < step)
-    current = target;
-  else if (d > 0.0f)
-    current += step;
-  else
-    current -= step;
-  return true;
-}
 
 // The coupled oscillator stays within about 1.6 of unit amplitude for every
 // step the LFO rates produce; far beyond that it is running away (a step of 2
@@ -77,31 +58,6 @@ void limitSweepPosition(SweepEnvelope& envelope) {
 }
 
 constexpr int32_t kLongestTraceInterval = 1 << 30;
-
-// The mono mix of a frame. A faulty upstream sample (NaN or infinite) would
-// poison every recursive state; it is taken as silence. The sum of two finite
-// samples is finite unless it overflows, and a non-finite sample makes it
-// non-finite, so one test on the sum covers the usual case.
-float monoMix(float& left, float& right) {
-  const float sum = left + right;
-  if (std::fabs(sum) <= FLT_MAX) [[likely]]
-    return sum * 0.5f;
-  if (!std::isfinite(left)) left = 0.0f;
-  if (!std::isfinite(right)) right = 0.0f;
-  return modulation_detail::boundedMono((left + right) * 0.5f);
-}
-
-// What the filter pass needs of the smoothed settings, per sample or, while
-// none of them moves, for a whole stretch of a chunk.
-struct MixSettings {
-  float damping;
-  float bandGain;
-  float highGain;
-  float lowGain;
-  float filterVolCur;
-  float clipCur;
-  float dryWetCur;
-};
 
 // Both channels' outputs from their wet samples: soft clip, dry/wet, and no
 // subnormal output (it comes from a subnormal input on the dry path, or a
@@ -176,56 +132,7 @@ void SorvoEngine::storeModulationState(const ModulationState& s) {
   trace = s.trace;
 }
 
-// A block is processed in chunks of at most kChunkFrames samples, each in three
-// passes over the whole chunk: modulation (detector, envelope, LFO, smoothing;
-// everything that decides the filter's settings), then the sines of the filter
-// frequencies, then the filter itself. Each pass works on local copies of the
-// state it owns, which the compiler can hold in registers: in the engine's
-// fields every store to an output buffer or call into the editor could alias
-// them, and in a single loop the sine's library call would make it spill them
-// at every sample. The passes run each sample's steps in the same order with
-// the same arithmetic; they only interleave differently with the other
-// samples of the chunk, which none of them reads. A chunk ends with a sample
-// that is due a trace point, so that the point (which reads the clip indicator
-// that the filter pass sets, and may end the sweep for the next sample) goes
-// out after that sample and before any message of the next; and before a
-// sample that finds a settings change published (see modulationPass).
-constexpr int32_t kChunkFrames = 128;
-
-struct ChunkFrames {
-  // The inputs as the filter takes them (non-finite samples as silence).
-  float left[kChunkFrames];
-  float right[kChunkFrames];
-  // Sine argument, frequency * piOverSampleRate; then the coefficient.
-  float argument[kChunkFrames];
-  float freqCoeff[kChunkFrames];
-  // The mix settings hold still most of the time: `steady` is in force from the
-  // chunk's first sample up to steadyUntil, `varying` from there on.
-  MixSettings steady;
-  int32_t steadyUntil;
-  MixSettings varying[kChunkFrames];
-};
-
 namespace {
-
-MixSettings mixSettings(const FilterVoice& filter, const SmoothedSettings& m) {
-  return {filter.damping,  filter.bandGain, filter.highGain, filter.lowGain,
-          m.filterVolCur, m.clipCur,        m.dryWetCur};
-}
-
-const MixSettings& mixAt(const ChunkFrames& f, int32_t i) {
-  return i < f.steadyUntil ? f.steady : f.varying[i];
-}
-
-void sinePass(FilterVoice& filter, ChunkFrames& f, int32_t count) {
-  FilterVoice v = filter;
-  for (int32_t i = 0; i < count; ++i) {
-    v.damping = mixAt(f, i).damping;
-    f.freqCoeff[i] = v.stableCoefficient(f.argument[i]);
-  }
-  filter.sineArgument = v.sineArgument;
-  filter.sineCoeff = v.sineCoeff;
-}
 
 void setMix(FilterVoice& v, const MixSettings& mix) {
   v.damping = mix.damping;
@@ -240,7 +147,7 @@ void setMix(FilterVoice& v, const MixSettings& mix) {
                                                StereoSample& largestWet, const MixSettings& mix,
                                                const ChunkFrames& f, int32_t i, float* left,
                                                float* right) {
-  v.freqCoeff = f.freqCoeff[i];
+  v.freqCoeff = v.stableCoefficient(f.argument[i]);
   const StereoSample x{f.left[i], f.right[i], 0.0f, 0.0f};
   const StereoSample wet = state.step(x, v, mix.filterVolCur);
   const StereoSample size = magnitude(wet);
@@ -250,8 +157,9 @@ void setMix(FilterVoice& v, const MixSettings& mix) {
   right[i] = out[1];
 }
 
-void filterPass(FilterVoice& filter, float& clipFlag, const ChunkFrames& f, int32_t count,
-                float* left, float* right) {
+// Out of line (a call per chunk), so that a profile shows the pass by name.
+[[gnu::noinline]] void filterPass(FilterVoice& filter, float& clipFlag, const ChunkFrames& f,
+                                  int32_t count, float* left, float* right) {
   FilterVoice v = filter;
   StereoFilterState state(filter);
   StereoSample largestWet = splat(0.0f);
@@ -284,6 +192,22 @@ float SorvoEngine::startBlock() {
   return engineSettings.slewStep;
 }
 
+// A block is processed in chunks of at most kChunkFrames samples, each in two
+// passes over the whole chunk: modulation (detector, envelope, LFO, smoothing;
+// everything that decides the filter's settings), then the filter itself with
+// the sines of its frequencies. Each pass works on local copies of the state
+// it owns, which the compiler can hold in registers: in the engine's fields
+// every store to an output buffer or call into the editor could alias them,
+// and in a single loop the sine's library call would make it spill the
+// modulation state at every sample. The filter pass keeps the sine: its
+// recursion is a chain of dependent steps, and the sines of the next samples,
+// which do not depend on it, run in the time the chain waits. The passes run each sample's steps in the same order with
+// the same arithmetic; they only interleave differently with the other
+// samples of the chunk, which none of them reads. A chunk ends with a sample
+// that is due a trace point, so that the point (which reads the clip indicator
+// that the filter pass sets, and may end the sweep for the next sample) goes
+// out after that sample and before any message of the next; and before a
+// sample that finds a settings change published (engine/modulation_pass.cpp).
 void SorvoEngine::processFrames(float** inputs, float** outputs, int32_t from, int32_t until,
                                 float slewStep) {
   ChunkFrames frames;
@@ -293,7 +217,6 @@ void SorvoEngine::processFrames(float** inputs, float** outputs, int32_t from, i
     // output, so the buffers may be the same.
     const ChunkEnd end =
         modulationPass(inputs[0] + done, inputs[1] + done, wanted, slewStep, frames);
-    sinePass(filter, frames, end.count);
     filterPass(filter, trace.clipFlag, frames, end.count, outputs[0] + done, outputs[1] + done);
     done += end.count;
     if (end.tracePointDue) processPixel();
@@ -317,7 +240,7 @@ void SorvoEngine::processReplacing(float** inputs, float** outputs, int32_t samp
 // The block in stretches between the messages' frames. The modulation pass
 // reads the MIDI state in place, so a message between two stretches is in
 // force from the first sample of the second; the stretches leave the chunks'
-// results as they are (see kChunkFrames).
+// results as they are (see processFrames).
 void SorvoEngine::processReplacing(float** inputs, float** outputs, int32_t sampleFrames,
                                    std::span<const TimedMidiMessage> midiMessages) {
   const float slewStep = startBlock();
@@ -332,73 +255,4 @@ void SorvoEngine::processReplacing(float** inputs, float** outputs, int32_t samp
   }
   processFrames(inputs, outputs, done, sampleFrames, slewStep);
   endBlock();
-}
-
-// The copy of the settings stays the same for a whole chunk: a chunk ends
-// before the first sample that sees a change published. With constant
-// targets, a smoothed setting that sits on its target at the chunk's start
-// stays there (see slewToward), so the mix settings' slews are left out for
-// the chunk when all of them have settled, and so is the resonance's when its
-// target is the plain Filter Q.
-SorvoEngine::ChunkEnd SorvoEngine::modulationPass(const float* inLeft, const float* inRight,
-                                                  int32_t count, float slewStep, ChunkFrames& f) {
-  ModulationState s = loadModulationState();
-  SmoothedSettings& m = s.smoothed;
-  const SampleSettings& set = s.settings;
-  const bool mixSettled = sameBits(m.clipCur, set.clip) && sameBits(m.dryWetCur, set.dryWet) &&
-                          sameBits(m.lpHpCur, set.lpHp) && sameBits(m.bpLevelCur, set.bpLevel) &&
-                          sameBits(m.filterVolCur, set.filterVol);
-  const bool qSettled = qTargetIsFilterQ(set) && sameBits(m.qCur, set.filterQ);
-  ChunkEnd end{count, false};
-  f.steady = mixSettings(s.filter, m);
-  f.steadyUntil = kChunkFrames;
-  for (int32_t i = 0; i < count; ++i) {
-    if (i > 0 && engineSettings.changeCount() != s.settingsChanges) [[unlikely]] {
-      end = {i, false};
-      break;
-    }
-
-    if (s.clock.step(set.trigSyncBeats)) clock.tempoSyncValid = false;
-
-    float left = inLeft[i];
-    float right = inRight[i];
-    modulate(s, monoMix(left, right));
-    f.left[i] = left;
-    f.right[i] = right;
-
-    // Never NaN: filterPos is limited with NaN as 0, the MIDI offsets are finite.
-    const float position = limitUnitPassingNaN(s.envelope.filterPos + midi.midiFreqOffset);
-    const float frequency = frequencyAt(freqTable, position);
-
-    slewToward(m.tracePos, position, slewStep);
-    bool mixMoved = false;
-    bool blendMoved = false;
-    if (!mixSettled) {
-      mixMoved = slewToward(m.clipCur, set.clip, slewStep);
-      mixMoved |= slewToward(m.dryWetCur, set.dryWet, slewStep);
-      blendMoved = slewToward(m.lpHpCur, set.lpHp, slewStep);
-      blendMoved |= slewToward(m.bpLevelCur, set.bpLevel, slewStep);
-      mixMoved |= slewToward(m.filterVolCur, set.filterVol, slewStep);
-    }
-    bool qMoved = false;
-    if (!qSettled) {
-      const float q = qTarget(set, s.envelope.holdGate, s.envelope.filterPos);
-      qMoved = slewToward(m.qCur, q, slewStep);
-    }
-
-    if (blendMoved) s.filter.setBlend(m.lpHpCur, m.bpLevelCur);
-    if (qMoved) s.filter.setDamping(m.qCur);
-    f.argument[i] = frequency * set.piOverSampleRate;
-    if ((mixMoved || blendMoved || qMoved) && f.steadyUntil == kChunkFrames) f.steadyUntil = i;
-    if (i >= f.steadyUntil) f.varying[i] = mixSettings(s.filter, m);
-
-    s.trace.traceCounter += 1;
-    if (s.trace.traceCounter >= set.traceInterval) [[unlikely]] {
-      s.trace.traceCounter = 0;
-      end = {i + 1, true};
-      break;
-    }
-  }
-  storeModulationState(s);
-  return end;
 }

@@ -26,9 +26,11 @@ struct LfoOscillator {
   // Start of every sample: a zero crossing in either direction since the last
   // test sets lfoCrossed.
   void testCrossing() {
-    if ((lfoSin >= 0.0f && lfoPrevSin < 0.0f) || (lfoSin <= 0.0f && lfoPrevSin > 0.0f))
-      lfoCrossed = true;
+    if (crossesZero(lfoSin, lfoPrevSin)) lfoCrossed = true;
     lfoPrevSin = lfoSin;
+  }
+  static bool crossesZero(float sin, float prevSin) {
+    return (sin >= 0.0f && prevSin < 0.0f) || (sin <= 0.0f && prevSin > 0.0f);
   }
 
   // One step of the coupled oscillator, after the envelope stage. The cosine
@@ -41,16 +43,33 @@ struct LfoOscillator {
 
   // After the advance: restart blend, fade-in and the position term lfoMod.
   void updateOutput(const SampleSettings& settings) {
-    lfoBlend = std::min(1.0f, lfoBlend + settings.attackStep);
-    lfoOut = lfoOutFrom + (lfoSin - lfoOutFrom) * lfoBlend;
+    lfoBlend = blendAfter(lfoBlend, settings);
+    lfoOut = outputOf(lfoSin, lfoOutFrom, lfoBlend);
+    lfoFade = fadeAfter(lfoFade, settings);
+    lfoFadeSmooth = smoothedFade(lfoFadeSmooth, lfoFade, settings);
+    lfoMod = modulationOf(lfoFadeSmooth, lfoOut, settings);
+  }
 
-    lfoFade = std::min(1.0f, lfoFade + settings.lfoFadeStep);
+  // The parts of updateOutput, each a function of the previous sample's value
+  // and the settings: with constant settings, a part that one step leaves as
+  // it is stays so, which the block loop's quiet stretches rely on.
+  static float blendAfter(float blend, const SampleSettings& settings) {
+    return std::min(1.0f, blend + settings.attackStep);
+  }
+  static float outputOf(float sin, float outFrom, float blend) {
+    return outFrom + (sin - outFrom) * blend;
+  }
+  static float fadeAfter(float fade, const SampleSettings& settings) {
     // With a sample-and-hold end point the LFO only spreads the random values.
     if (settings.startFlipMode == kFlipSampleHold || settings.endFlipMode == kFlipSampleHold)
-      lfoFade = 0.0f;
-    lfoFadeSmooth = lfoFadeSmooth + (lfoFade - lfoFadeSmooth) * settings.attackCurve;
-
-    lfoMod = lfoFadeSmooth * settings.lfoDepth * lfoOut;
+      return 0.0f;
+    return std::min(1.0f, fade + settings.lfoFadeStep);
+  }
+  static float smoothedFade(float smooth, float fade, const SampleSettings& settings) {
+    return smooth + (fade - smooth) * settings.attackCurve;
+  }
+  static float modulationOf(float smooth, float out, const SampleSettings& settings) {
+    return smooth * settings.lfoDepth * out;
   }
 };
 

@@ -55,7 +55,7 @@ struct ModulationState {
 };
 
 // What the block loop's modulation pass hands its filter pass for each sample
-// of a chunk (engine/block_processing.cpp).
+// of a chunk (engine/chunk_frames.h).
 struct ChunkFrames;
 
 class SorvoEngine {
@@ -101,6 +101,8 @@ class SorvoEngine {
   friend class EngineControls;
   // The unit tests' view of the state (tests/unit/engine_probe.h).
   friend struct EngineProbe;
+  // The benchmarks' block loop cut after a stage (bench/engine_stages.h).
+  friend struct EngineStages;
 
   // The parts of a block: the time fetch and the coefficients it starts from
   // (returns the slew step for the block), the samples from..until, and the
@@ -120,6 +122,10 @@ class SorvoEngine {
   };
   ChunkEnd modulationPass(const float* left, const float* right, int32_t count, float slewStep,
                           ChunkFrames& frames);
+  // The pass's samples from..until that pass without a discrete event
+  // (engine/modulation_pass.cpp); returns how many it took.
+  int32_t quietStretch(ModulationState& state, const float* left, const float* right, int32_t from,
+                       int32_t until, float slewStep, ChunkFrames& frames);
   // The steps of one sample on the block loop's state, inline in
   // engine/modulation_step.h. `in` is the mono mix, finite.
   void modulate(ModulationState& state, float in);

@@ -43,6 +43,8 @@ struct SweepEnvelope : SweepStage {
   // Once per sample after the trigger decision: attack and hold, decay, or
   // finished. Returns the new sweepPos.
   float advanceStage(SweepStage& stage, const SampleSettings& settings);
+  // Where a finished sweep rests.
+  float restingPosition(const SampleSettings& settings) const;
 };
 
 namespace sweep_detail {
@@ -126,15 +128,18 @@ inline float SweepEnvelope::advanceStage(SweepStage& stage, const SampleSettings
   } else {
     stage.holdGate = 0.0f;
     if (stage.sweepCount >= stage.sweepDecayEnd) {
-      // With Start=End and a fixed end, the resting position follows End Freq live.
-      if (settings.startIsEnd && sweep_detail::endFollowsSetting(settings.endFlipMode))
-        next = settings.endFreq;
-      else
-        next = sweepEnd;
+      next = restingPosition(settings);
     } else {
       next = stepToward(sweepPos, stage.decayIncrement, sweepEnd);
     }
   }
   sweepPos = next;
   return next;
+}
+
+inline float SweepEnvelope::restingPosition(const SampleSettings& settings) const {
+  // With Start=End and a fixed end, the resting position follows End Freq live.
+  if (settings.startIsEnd && sweep_detail::endFollowsSetting(settings.endFlipMode))
+    return settings.endFreq;
+  return sweepEnd;
 }

@@ -1,0 +1,381 @@
+// The block loop's modulation pass: for each sample of a chunk, everything
+// that decides the filter's settings (detector, trigger, envelope, LFO, host
+// countdowns, smoothing), handed to the filter pass through ChunkFrames
+// (see SorvoEngine::processFrames).
+//
+// Most samples pass without a discrete event: no countdown falls due, the
+// detector's peak holds and its window runs on, no trigger fires, the
+// envelope stays in its stage. Such samples run as quiet stretches, a loop
+// that leaves out the tests whose outcome is known for the whole stretch and
+// the steps that provably leave their state as it is; every other sample
+// takes the full step of engine/modulation_step.h. Both compute each value
+// with the same operations in the same order, so the output is the same bit
+// for bit.
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "engine/chunk_frames.h"
+#include "engine/modulation_step.h"
+#include "engine/unit_range.h"
+
+namespace {
+
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+// Moves current toward target by at most step; returns whether current may
+// have changed. It cannot when it already holds the target's exact bits: the
+// rule then leaves it as it is (the difference is 0, or NaN for an infinite or
+// NaN value, which subtracting the step keeps), since step is always positive
+// and current, which only ever copies a target that lies within a step, is
+// never a signalling NaN.
+bool slewToward(float& current, float target, float step) {
+  if (sameBits(current, target)) return false;
+  const float d = target - current;
+  if (-step < d && d < step)
+    current = target;
+  else if (d > 0.0f)
+    current += step;
+  else
+    current -= step;
+  return true;
+}
+
+MixSettings mixSettings(const FilterVoice& filter, const SmoothedSettings& m) {
+  return {filter.damping,  filter.bandGain, filter.highGain, filter.lowGain,
+          m.filterVolCur, m.clipCur,        m.dryWetCur};
+}
+
+// The copy of the settings stays the same for a whole chunk: a chunk ends
+// before the first sample that sees a change published. With constant
+// targets, a smoothed setting that sits on its target at the chunk's start
+// stays there (see slewToward), so the mix settings' slews are left out for
+// the chunk when all of them have settled, and so is the resonance's when its
+// target is the plain Filter Q.
+struct SmoothingPlan {
+  bool mixSettled;
+  bool qSettled;
+
+  static SmoothingPlan of(const ModulationState& s) {
+    const SmoothedSettings& m = s.smoothed;
+    const SampleSettings& set = s.settings;
+    return {sameBits(m.clipCur, set.clip) && sameBits(m.dryWetCur, set.dryWet) &&
+                sameBits(m.lpHpCur, set.lpHp) && sameBits(m.bpLevelCur, set.bpLevel) &&
+                sameBits(m.filterVolCur, set.filterVol),
+            qTargetIsFilterQ(set) && sameBits(m.qCur, set.filterQ)};
+  }
+};
+
+// The end of a sample's modulation, common to both kinds of sample: the trace
+// position and the smoothed settings follow their targets, the filter
+// coefficients that depend on them follow, and the sample's sine argument and
+// mix settings go to the chunk's frames.
+// kMixSettled: the plan's mixSettled, known to hold for the whole call site.
+template <bool kMixSettled = false>
+[[gnu::always_inline]] inline void smoothSample(ModulationState& s, const SmoothingPlan& plan,
+                                                float position, float frequency, float slewStep,
+                                                int32_t i, ChunkFrames& f) {
+  SmoothedSettings& m = s.smoothed;
+  const SampleSettings& set = s.settings;
+  slewToward(m.tracePos, position, slewStep);
+  bool mixMoved = false;
+  bool blendMoved = false;
+  if (!(kMixSettled || plan.mixSettled)) {
+    mixMoved = slewToward(m.clipCur, set.clip, slewStep);
+    mixMoved |= slewToward(m.dryWetCur, set.dryWet, slewStep);
+    blendMoved = slewToward(m.lpHpCur, set.lpHp, slewStep);
+    blendMoved |= slewToward(m.bpLevelCur, set.bpLevel, slewStep);
+    mixMoved |= slewToward(m.filterVolCur, set.filterVol, slewStep);
+  }
+  bool qMoved = false;
+  if (!plan.qSettled) {
+    const float q = qTarget(set, s.envelope.holdGate, s.envelope.filterPos);
+    qMoved = slewToward(m.qCur, q, slewStep);
+  }
+
+  if (blendMoved) s.filter.setBlend(m.lpHpCur, m.bpLevelCur);
+  if (qMoved) s.filter.setDamping(m.qCur);
+  f.argument[i] = frequency * set.piOverSampleRate;
+  if ((mixMoved || blendMoved || qMoved) && f.steadyUntil == kChunkFrames) f.steadyUntil = i;
+  if (i >= f.steadyUntil) f.varying[i] = mixSettings(s.filter, m);
+}
+
+// A faulty upstream sample (NaN or infinite) would poison every recursive
+// state; it is taken as silence, in copies of the chunk's inputs that the
+// filter pass then reads. The sum of two finite samples is finite unless it
+// overflows, and a non-finite sample makes it non-finite, so one test on the
+// sum covers the usual case.
+float faultyFrameMix(const float* inLeft, const float* inRight, int32_t i, int32_t count,
+                     ChunkFrames& f) {
+  if (f.left == inLeft) {
+    std::memcpy(f.leftCopy, inLeft, static_cast<std::size_t>(count) * sizeof(float));
+    std::memcpy(f.rightCopy, inRight, static_cast<std::size_t>(count) * sizeof(float));
+    f.left = f.leftCopy;
+    f.right = f.rightCopy;
+  }
+  float& left = f.leftCopy[i];
+  float& right = f.rightCopy[i];
+  if (!std::isfinite(left)) left = 0.0f;
+  if (!std::isfinite(right)) right = 0.0f;
+  return modulation_detail::boundedMono((left + right) * 0.5f);
+}
+
+// ---- Quiet stretches ----------------------------------------------------------
+
+// Samples before a host countdown falls due: the countdown ticks at the first
+// sample that finds it below 1, and counts down by 1 at every other. Below
+// 2^31 each of those subtractions is exact, and so is subtracting their
+// number at once. Beyond that (or NaN) the stretch is not taken.
+int64_t samplesBeforeTick(double countdown) {
+  if (countdown >= 1.0 && countdown < 2147483648.0) return static_cast<int64_t>(countdown);
+  return 0;
+}
+
+enum class SweepMove { kToStart, kToEnd, kResting };
+
+// What holds for a whole quiet stretch, taken at its first sample.
+struct QuietPlan {
+  int32_t length = 0;
+  // The envelope's stage: its per-sample move toward a target, or the resting
+  // position; holdGate as the stage sets it.
+  SweepMove sweepMove = SweepMove::kResting;
+  float sweepIncrement = 0.0f;
+  float sweepTarget = 0.0f;
+  float holdGate = 0.0f;
+  // Steps whose state one more step would leave as it is.
+  bool envModSettled = false;
+  bool blendSettled = false;
+  bool fadeSettled = false;
+  // lfoCrossed is still clear, and whether a crossing is a trigger.
+  bool watchCrossing = false;
+  bool crossingTriggers = false;
+};
+
+// The stage the next samples are in (sweepCount counts up by one before
+// each) and for how many of them it lasts; the order of the tests is
+// advanceStage's.
+int64_t planSweep(const SweepStage& stage, const SweepEnvelope& envelope,
+                  const SampleSettings& settings, QuietPlan& plan) {
+  const int64_t next = static_cast<int64_t>(stage.sweepCount) + 1;
+  if (next <= stage.sweepHoldEnd) {
+    plan.sweepMove = SweepMove::kToStart;
+    plan.sweepIncrement = stage.attackIncrement;
+    plan.sweepTarget = stage.sweepStart;
+    plan.holdGate = 1.0f;
+    return stage.sweepHoldEnd - next + 1;
+  }
+  plan.holdGate = 0.0f;
+  if (next >= stage.sweepDecayEnd) {
+    plan.sweepMove = SweepMove::kResting;
+    plan.sweepTarget = envelope.restingPosition(settings);
+    return kChunkFrames;
+  }
+  plan.sweepMove = SweepMove::kToEnd;
+  plan.sweepIncrement = stage.decayIncrement;
+  plan.sweepTarget = envelope.sweepEnd;
+  return stage.sweepDecayEnd - next;
+}
+
+// Whether the stretch may start: nothing is pending that the next sample's
+// full step would act on (a rise to report, a bar start, a trigger), and the
+// arming step would change nothing.
+bool nothingPending(const ModulationState& s, bool midiTriggerPending) {
+  const SampleSettings& set = s.settings;
+  const TransientDetector& d = s.detector;
+  if (d.newPeak || s.clock.barTick || midiTriggerPending) return false;
+  if (s.lfo.lfoCrossed && set.trigFromLfo) return false;
+  if (s.clock.gridTick && set.trigFromHost) return false;
+  if (d.detected && !d.armed && d.peak >= set.threshold && set.trigFromAudio) return false;
+  return d.armingSettled(set);
+}
+
+QuietPlan planQuietStretch(const ModulationState& s, const SweepEnvelope& envelope,
+                           bool midiTriggerPending, int32_t samples) {
+  QuietPlan plan;
+  const SampleSettings& set = s.settings;
+  const TransientDetector& d = s.detector;
+  const LfoOscillator& lfo = s.lfo;
+  // The count far below its limit, so that it needs no test of its own.
+  if (!nothingPending(s, midiTriggerPending) ||
+      s.envelope.sweepCount >= std::numeric_limits<int32_t>::max() - kChunkFrames)
+    return plan;
+
+  int64_t length = samples;
+  length = std::min(length, samplesBeforeTick(s.clock.barCountdown));
+  length = std::min(length, samplesBeforeTick(s.clock.gridCountdown));
+  // The sample that brings the trace counter to the interval ends the chunk.
+  length = std::min(length, static_cast<int64_t>(set.traceInterval) - s.trace.traceCounter - 1);
+  // Unsigned, as process compares them.
+  const auto windowCount = static_cast<uint32_t>(d.windowCount);
+  const auto windowLength = static_cast<uint32_t>(set.holdOffLength);
+  length = std::min(length, windowCount < windowLength ? int64_t{windowLength - windowCount} : 0);
+  length = std::min(length, planSweep(s.envelope, envelope, set, plan));
+  if (length <= 0) return plan;
+  plan.length = static_cast<int32_t>(length);
+
+  // With a zero depth the level's own term is zero and +0 stays +0 (an
+  // infinite or NaN product becomes 0 as well); otherwise it follows the
+  // follower, which holds still only while its step leaves it as it is.
+  const bool followerHolds = sameBits(d.follower - d.followerStep, d.follower);
+  plan.envModSettled =
+      (set.envModDepth == 0.0f && sameBits(d.envModLevel, 0.0f)) ||
+      (followerHolds &&
+       sameBits(TransientDetector::envModLevelAfter(d.envModLevel, d.follower, set), d.envModLevel));
+  plan.blendSettled = sameBits(LfoOscillator::blendAfter(lfo.lfoBlend, set), lfo.lfoBlend);
+  const float fade = LfoOscillator::fadeAfter(lfo.lfoFade, set);
+  plan.fadeSettled = sameBits(fade, lfo.lfoFade) &&
+                     sameBits(LfoOscillator::smoothedFade(lfo.lfoFadeSmooth, fade, set), lfo.lfoFadeSmooth);
+  plan.watchCrossing = !lfo.lfoCrossed;
+  plan.crossingTriggers = set.trigFromLfo;
+  return plan;
+}
+
+// The engine's shared state that the quiet samples read in place.
+struct QuietShared {
+  const EngineSettings& engineSettings;
+  SweepEnvelope& envelope;
+  float midiOffset;
+  const FreqTable& freqTable;
+};
+
+// kSettled: every smoothed value and LFO stage settled (see quietStretch).
+template <bool kSettled>
+[[gnu::always_inline]] inline int32_t quietSamples(ModulationState& s, const QuietPlan& plan,
+                                                   const SmoothingPlan& smoothing,
+                                                   const QuietShared& shared, const float* inLeft,
+                                                   const float* inRight, int32_t from,
+                                                   float slewStep, ChunkFrames& f) {
+  const SampleSettings& set = s.settings;
+  const EngineSettings& engineSettings = shared.engineSettings;
+  SweepEnvelope& envelope = shared.envelope;
+  const FreqTable& freqTable = shared.freqTable;
+  TransientDetector& d = s.detector;
+  LfoOscillator& oscillator = s.lfo;
+  const float midiOffset = shared.midiOffset;
+  const float peak = d.peak;
+
+  int32_t done = 0;
+  for (; done < plan.length; ++done) {
+    const int32_t i = from + done;
+    if (i > 0 && engineSettings.changeCount() != s.settingsChanges) [[unlikely]]
+      break;
+    const float sum = inLeft[i] + inRight[i];
+    if (!(std::fabs(sum) <= FLT_MAX)) [[unlikely]]
+      break;
+    const float in = sum * 0.5f;
+    const float x = std::fabs(in);
+    if (x >= peak) [[unlikely]]
+      break;
+    if (plan.watchCrossing && LfoOscillator::crossesZero(oscillator.lfoSin, oscillator.lfoPrevSin)) [[unlikely]] {
+      if (plan.crossingTriggers) break;
+      oscillator.lfoCrossed = true;
+    }
+    oscillator.lfoPrevSin = oscillator.lfoSin;
+
+    // The detector within its window, below the peak.
+    d.follower -= d.followerStep;
+    if (x > d.windowMax) d.windowMax = x;
+    if (!(kSettled || plan.envModSettled))
+      d.envModLevel = TransientDetector::envModLevelAfter(d.envModLevel, d.follower, set);
+
+    float sweepPos = plan.sweepTarget;
+    if (plan.sweepMove != SweepMove::kResting)
+      sweepPos = sweep_detail::stepToward(envelope.sweepPos, plan.sweepIncrement, plan.sweepTarget);
+    envelope.sweepPos = sweepPos;
+
+    oscillator.advance(set.lfoIncrement);
+    if (!(kSettled || plan.blendSettled)) oscillator.lfoBlend = LfoOscillator::blendAfter(oscillator.lfoBlend, set);
+    oscillator.lfoOut = LfoOscillator::outputOf(oscillator.lfoSin, oscillator.lfoOutFrom, oscillator.lfoBlend);
+    if (!(kSettled || plan.fadeSettled)) {
+      oscillator.lfoFade = LfoOscillator::fadeAfter(oscillator.lfoFade, set);
+      oscillator.lfoFadeSmooth = LfoOscillator::smoothedFade(oscillator.lfoFadeSmooth, oscillator.lfoFade, set);
+    }
+    oscillator.lfoMod = LfoOscillator::modulationOf(oscillator.lfoFadeSmooth, oscillator.lfoOut, set);
+
+    s.envelope.holdGate = plan.holdGate;
+    s.envelope.filterPos = limitUnitNaNToZero(oscillator.lfoMod + sweepPos + d.envModLevel);
+    const float position = limitUnitPassingNaN(s.envelope.filterPos + midiOffset);
+    smoothSample<kSettled>(s, smoothing, position, frequencyAt(freqTable, position), slewStep, i, f);
+  }
+
+  // The counters as the full steps would have left them.
+  d.windowCount += done;
+  s.envelope.sweepCount += done;
+  s.clock.barCountdown -= done;
+  s.clock.gridCountdown -= done;
+  s.trace.traceCounter += done;
+  return done;
+}
+
+}  // namespace
+
+// The samples from `from` on that the plan finds quiet, up to the first that
+// is not: a new peak, a non-finite input, a zero crossing that fires, or a
+// settings change published (the caller ends the chunk there). Returns their
+// number. Each step is the full step with the outcome of its tests known: the
+// detector's peak and window, the trigger, the stage, the countdowns. Inline,
+// so that the modulation state stays the pass's own local, which the stores
+// into the frames cannot alias.
+[[gnu::always_inline]] inline int32_t SorvoEngine::quietStretch(ModulationState& s,
+                                                                const float* inLeft,
+                                                                const float* inRight, int32_t from,
+                                                                int32_t until, float slewStep,
+                                                                ChunkFrames& f) {
+  const QuietPlan plan = planQuietStretch(s, envelope, midi.midiTriggerPending, until - from);
+  if (plan.length == 0) return 0;
+  const SmoothingPlan smoothing = SmoothingPlan::of(s);
+  // Read once: a change to the shared offset comes with a publication, which
+  // ends the stretch.
+  const QuietShared shared{engineSettings, envelope, midi.midiFreqOffset, freqTable};
+  // Most stretches have every smoothed value and LFO stage settled: a loop of
+  // their own, compiled without the steps and tests they leave out.
+  if (smoothing.mixSettled && plan.envModSettled && plan.blendSettled && plan.fadeSettled)
+    return quietSamples<true>(s, plan, smoothing, shared, inLeft, inRight, from, slewStep, f);
+  return quietSamples<false>(s, plan, smoothing, shared, inLeft, inRight, from, slewStep, f);
+}
+
+// Samples that are not quiet take the full step. A chunk ends with a sample
+// that is due a trace point (see processFrames), and before a sample that
+// finds a settings change published.
+SorvoEngine::ChunkEnd SorvoEngine::modulationPass(const float* inLeft, const float* inRight,
+                                                  int32_t count, float slewStep, ChunkFrames& f) {
+  ModulationState s = loadModulationState();
+  const SmoothingPlan smoothing = SmoothingPlan::of(s);
+  const SampleSettings& set = s.settings;
+  ChunkEnd end{count, false};
+  f.left = inLeft;
+  f.right = inRight;
+  f.steady = mixSettings(s.filter, s.smoothed);
+  f.steadyUntil = kChunkFrames;
+  for (int32_t i = 0; i < count; ++i) {
+    i += quietStretch(s, inLeft, inRight, i, count, slewStep, f);
+    if (i == count) break;
+    if (i > 0 && engineSettings.changeCount() != s.settingsChanges) [[unlikely]] {
+      end = {i, false};
+      break;
+    }
+
+    if (s.clock.step(set.trigSyncBeats)) clock.tempoSyncValid = false;
+
+    const float sum = inLeft[i] + inRight[i];
+    const float in = std::fabs(sum) <= FLT_MAX ? sum * 0.5f : faultyFrameMix(inLeft, inRight, i, count, f);
+    modulate(s, in);
+
+    // Never NaN: filterPos is limited with NaN as 0, the MIDI offsets are finite.
+    const float position = limitUnitPassingNaN(s.envelope.filterPos + midi.midiFreqOffset);
+    smoothSample(s, smoothing, position, frequencyAt(freqTable, position), slewStep, i, f);
+
+    s.trace.traceCounter += 1;
+    if (s.trace.traceCounter >= set.traceInterval) [[unlikely]] {
+      s.trace.traceCounter = 0;
+      end = {i + 1, true};
+      break;
+    }
+  }
+  storeModulationState(s);
+  return end;
+}
