@@ -59,6 +59,25 @@ void limitSweepPosition(SweepEnvelope& envelope) {
 
 constexpr int32_t kLongestTraceInterval = 1 << 30;
 
+// The output stage's settings in the form its steps take them, computed once
+// for a stretch of frames that share them.
+struct OutputMix {
+  StereoSample volume;
+  float clipCur;
+  StereoSample clip;
+  StereoSample ceiling;
+  StereoSample floor;
+  StereoSample dryWet;
+
+  explicit OutputMix(const MixSettings& mix)
+      : volume(splat(2.0f * mix.filterVolCur)),
+        clipCur(mix.clipCur),
+        clip(splat(mix.clipCur)),
+        ceiling(splat(1.0f - kClipCeilingDrop * mix.clipCur)),
+        floor(splat(-1.0f + kClipCeilingDrop * mix.clipCur)),
+        dryWet(splat(mix.dryWetCur)) {}
+};
+
 // Both channels' outputs from their wet samples: soft clip, dry/wet, and no
 // subnormal output (it comes from a subnormal input on the dry path, or a
 // filter tail decaying through the subnormal range before the block end
@@ -68,17 +87,14 @@ constexpr int32_t kLongestTraceInterval = 1 << 30;
 // smoothed settings jump) reach the output at once; the host gets silence.
 // Lane by lane the scalar rules: the branches become selects between values
 // computed by the same operations.
-StereoSample stereoOutput(StereoSample x, StereoSample wet, const MixSettings& mix) {
-  const float clipCur = mix.clipCur;
-  if (clipCur != 0.0f) {
+StereoSample stereoOutput(StereoSample x, StereoSample wet, const OutputMix& mix) {
+  if (mix.clipCur != 0.0f) {
     const StereoSample wet2 = wet * wet;
     const StereoSample curve =
-        wet + splat(clipCur) * (((wet2 * 0.2f - 0.6666667f) * wet2 + 1.0f) * wet - wet);
-    const StereoSample ceiling = splat(1.0f - kClipCeilingDrop * clipCur);
-    const StereoSample floor = splat(-1.0f + kClipCeilingDrop * clipCur);
-    wet = wet > 1.0f ? ceiling : (wet < -1.0f ? floor : curve);
+        wet + mix.clip * (((wet2 * 0.2f - 0.6666667f) * wet2 + 1.0f) * wet - wet);
+    wet = wet > 1.0f ? mix.ceiling : (wet < -1.0f ? mix.floor : curve);
   }
-  const StereoSample out = x + (wet - x) * splat(mix.dryWetCur);
+  const StereoSample out = x + (wet - x) * mix.dryWet;
   const StereoSample size = magnitude(out);
   const StereoSample finite = size <= FLT_MAX ? out : splat(0.0f);
   return size >= FLT_MIN ? finite : splat(0.0f);
@@ -143,36 +159,44 @@ void setMix(FilterVoice& v, const MixSettings& mix) {
 
 // largestWet collects, lane by lane, the magnitude the clip indicator looks at
 // (a NaN leaves it as it is, as a NaN never exceeds 1).
-[[gnu::always_inline]] inline void filterFrame(StereoFilterState& state, FilterVoice& v,
-                                               StereoSample& largestWet, const MixSettings& mix,
-                                               const ChunkFrames& f, int32_t i, float* left,
-                                               float* right) {
-  v.freqCoeff = v.stableCoefficient(f.argument[i]);
-  const StereoSample x{f.left[i], f.right[i], 0.0f, 0.0f};
-  const StereoSample wet = state.step(x, v, mix.filterVolCur);
+[[gnu::always_inline]] inline void filterFrame(StereoFilterState& state, const FilterVoice& v,
+                                               StereoSample& largestWet, const OutputMix& mix,
+                                               StereoSample x, float& left, float& right) {
+  const StereoSample wet = state.step(x, v, mix.volume);
   const StereoSample size = magnitude(wet);
   largestWet = largestWet < size ? size : largestWet;
   const StereoSample out = stereoOutput(x, wet, mix);
-  left[i] = out[0];
-  right[i] = out[1];
+  left = out[0];
+  right = out[1];
 }
 
 // Out of line (a call per chunk), so that a profile shows the pass by name.
+// While the mix settings hold still, so do the damping and the output stage's
+// settings, and the coefficient changes only with the sine.
 [[gnu::noinline]] void filterPass(FilterVoice& filter, float& clipFlag, const ChunkFrames& f,
                                   int32_t count, float* left, float* right) {
   FilterVoice v = filter;
   StereoFilterState state(filter);
   StereoSample largestWet = splat(0.0f);
   const int32_t steadyEnd = std::min(f.steadyUntil, count);
-  // A local copy, which the output stores cannot alias.
+  // Local copies, which the output stores cannot alias.
+  const float* inLeft = f.left;
+  const float* inRight = f.right;
   const MixSettings steady = f.steady;
   setMix(v, steady);
-  for (int32_t i = 0; i < steadyEnd; ++i)
-    filterFrame(state, v, largestWet, steady, f, i, left, right);
+  const OutputMix steadyOutput(steady);
+  v.freqCoeff = v.stableSineCoefficient();
+  for (int32_t i = 0; i < steadyEnd; ++i) {
+    if (v.takeSineArgument(f.argument[i])) v.freqCoeff = v.stableSineCoefficient();
+    const StereoSample x{inLeft[i], inRight[i], 0.0f, 0.0f};
+    filterFrame(state, v, largestWet, steadyOutput, x, left[i], right[i]);
+  }
   for (int32_t i = steadyEnd; i < count; ++i) {
     const MixSettings& mix = f.varying[i];
     setMix(v, mix);
-    filterFrame(state, v, largestWet, mix, f, i, left, right);
+    v.freqCoeff = v.stableCoefficient(f.argument[i]);
+    const StereoSample x{inLeft[i], inRight[i], 0.0f, 0.0f};
+    filterFrame(state, v, largestWet, OutputMix(mix), x, left[i], right[i]);
   }
   state.storeInto(v);
   filter = v;
