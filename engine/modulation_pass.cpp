@@ -70,18 +70,18 @@ struct SmoothingPlan {
   }
 };
 
-// The end of a sample's modulation, common to both kinds of sample: the trace
-// position and the smoothed settings follow their targets, the filter
-// coefficients that depend on them follow, and the sample's sine argument and
-// mix settings go to the chunk's frames.
+// The end of a sample's modulation, common to both kinds of sample, after the
+// trace position's slew (which the caller runs on its own copy): the smoothed
+// settings follow their targets, the filter coefficients that depend on them
+// follow, and the sample's sine argument and mix settings go to the chunk's
+// frames.
 // kMixSettled: the plan's mixSettled, known to hold for the whole call site.
 template <bool kMixSettled = false>
 [[gnu::always_inline]] inline void smoothSample(ModulationState& s, const SmoothingPlan& plan,
-                                                float position, float frequency, float slewStep,
-                                                int32_t i, ChunkFrames& f) {
+                                                float frequency, float slewStep, int32_t i,
+                                                ChunkFrames& f) {
   SmoothedSettings& m = s.smoothed;
   const SampleSettings& set = s.settings;
-  slewToward(m.tracePos, position, slewStep);
   bool mixMoved = false;
   bool blendMoved = false;
   if (!(kMixSettled || plan.mixSettled)) {
@@ -258,6 +258,27 @@ template <bool kSettled>
   const float midiOffset = shared.midiOffset;
   const float peak = d.peak;
 
+  // The states that one sample hands the next, as locals: in the state's
+  // fields every store into the frames could alias them, and each sample would
+  // wait for the last one's store to come back from memory.
+  float lfoSin = oscillator.lfoSin;
+  float lfoCos = oscillator.lfoCos;
+  float lfoPrevSin = oscillator.lfoPrevSin;
+  float lfoBlend = oscillator.lfoBlend;
+  float lfoOut = oscillator.lfoOut;
+  float lfoFade = oscillator.lfoFade;
+  float lfoFadeSmooth = oscillator.lfoFadeSmooth;
+  float lfoMod = oscillator.lfoMod;
+  float follower = d.follower;
+  float windowMax = d.windowMax;
+  float envModLevel = d.envModLevel;
+  float sweepPos = envelope.sweepPos;
+  float filterPos = s.envelope.filterPos;
+  float tracePos = s.smoothed.tracePos;
+  const float lfoIncrement = set.lfoIncrement;
+  const float followerStep = d.followerStep;
+  if (plan.length > 0) s.envelope.holdGate = plan.holdGate;
+
   int32_t done = 0;
   for (; done < plan.length; ++done) {
     const int32_t i = from + done;
@@ -270,38 +291,54 @@ template <bool kSettled>
     const float x = std::fabs(in);
     if (x >= peak) [[unlikely]]
       break;
-    if (plan.watchCrossing && LfoOscillator::crossesZero(oscillator.lfoSin, oscillator.lfoPrevSin)) [[unlikely]] {
+    if (plan.watchCrossing && LfoOscillator::crossesZero(lfoSin, lfoPrevSin)) [[unlikely]] {
       if (plan.crossingTriggers) break;
       oscillator.lfoCrossed = true;
     }
-    oscillator.lfoPrevSin = oscillator.lfoSin;
+    lfoPrevSin = lfoSin;
 
     // The detector within its window, below the peak.
-    d.follower -= d.followerStep;
-    if (x > d.windowMax) d.windowMax = x;
+    follower -= followerStep;
+    if (x > windowMax) windowMax = x;
     if (!(kSettled || plan.envModSettled))
-      d.envModLevel = TransientDetector::envModLevelAfter(d.envModLevel, d.follower, set);
+      envModLevel = TransientDetector::envModLevelAfter(envModLevel, follower, set);
 
-    float sweepPos = plan.sweepTarget;
     if (plan.sweepMove != SweepMove::kResting)
-      sweepPos = sweep_detail::stepToward(envelope.sweepPos, plan.sweepIncrement, plan.sweepTarget);
-    envelope.sweepPos = sweepPos;
+      sweepPos = sweep_detail::stepToward(sweepPos, plan.sweepIncrement, plan.sweepTarget);
+    else
+      sweepPos = plan.sweepTarget;
 
-    oscillator.advance(set.lfoIncrement);
-    if (!(kSettled || plan.blendSettled)) oscillator.lfoBlend = LfoOscillator::blendAfter(oscillator.lfoBlend, set);
-    oscillator.lfoOut = LfoOscillator::outputOf(oscillator.lfoSin, oscillator.lfoOutFrom, oscillator.lfoBlend);
+    LfoOscillator::advance(lfoSin, lfoCos, lfoIncrement);
+    if (!(kSettled || plan.blendSettled)) lfoBlend = LfoOscillator::blendAfter(lfoBlend, set);
+    lfoOut = LfoOscillator::outputOf(lfoSin, oscillator.lfoOutFrom, lfoBlend);
     if (!(kSettled || plan.fadeSettled)) {
-      oscillator.lfoFade = LfoOscillator::fadeAfter(oscillator.lfoFade, set);
-      oscillator.lfoFadeSmooth = LfoOscillator::smoothedFade(oscillator.lfoFadeSmooth, oscillator.lfoFade, set);
+      lfoFade = LfoOscillator::fadeAfter(lfoFade, set);
+      lfoFadeSmooth = LfoOscillator::smoothedFade(lfoFadeSmooth, lfoFade, set);
     }
-    oscillator.lfoMod = LfoOscillator::modulationOf(oscillator.lfoFadeSmooth, oscillator.lfoOut, set);
+    lfoMod = LfoOscillator::modulationOf(lfoFadeSmooth, lfoOut, set);
 
-    s.envelope.holdGate = plan.holdGate;
-    s.envelope.filterPos = limitUnitNaNToZero(oscillator.lfoMod + sweepPos + d.envModLevel);
-    const float position = limitUnitPassingNaN(s.envelope.filterPos + midiOffset);
-    smoothSample<kSettled>(s, smoothing, position, frequencyAt(freqTable, position), slewStep, i, f);
+    filterPos = limitUnitNaNToZero(lfoMod + sweepPos + envModLevel);
+    // Read by the resonance's target.
+    s.envelope.filterPos = filterPos;
+    const float position = limitUnitPassingNaN(filterPos + midiOffset);
+    slewToward(tracePos, position, slewStep);
+    smoothSample<kSettled>(s, smoothing, frequencyAt(freqTable, position), slewStep, i, f);
   }
 
+  oscillator.lfoSin = lfoSin;
+  oscillator.lfoCos = lfoCos;
+  oscillator.lfoPrevSin = lfoPrevSin;
+  oscillator.lfoBlend = lfoBlend;
+  oscillator.lfoOut = lfoOut;
+  oscillator.lfoFade = lfoFade;
+  oscillator.lfoFadeSmooth = lfoFadeSmooth;
+  oscillator.lfoMod = lfoMod;
+  d.follower = follower;
+  d.windowMax = windowMax;
+  d.envModLevel = envModLevel;
+  envelope.sweepPos = sweepPos;
+  s.envelope.filterPos = filterPos;
+  s.smoothed.tracePos = tracePos;
   // The counters as the full steps would have left them.
   d.windowCount += done;
   s.envelope.sweepCount += done;
@@ -367,7 +404,8 @@ SorvoEngine::ChunkEnd SorvoEngine::modulationPass(const float* inLeft, const flo
 
     // Never NaN: filterPos is limited with NaN as 0, the MIDI offsets are finite.
     const float position = limitUnitPassingNaN(s.envelope.filterPos + midi.midiFreqOffset);
-    smoothSample(s, smoothing, position, frequencyAt(freqTable, position), slewStep, i, f);
+    slewToward(s.smoothed.tracePos, position, slewStep);
+    smoothSample(s, smoothing, frequencyAt(freqTable, position), slewStep, i, f);
 
     s.trace.traceCounter += 1;
     if (s.trace.traceCounter >= set.traceInterval) [[unlikely]] {
