@@ -38,6 +38,9 @@ float frequencyAt(const FreqTable& table, float position);
 
 // Resonance target for this sample from the Dyna-Q mode.
 float qTarget(const SampleSettings& settings, float holdGate, float filterPos);
+// The targets of the two follow modes with a sweep span.
+float followFreqQ(const SampleSettings& settings, float filterPos);
+float followFreqInverseQ(const SampleSettings& settings, float filterPos);
 // Whether that target is the plain Filter Q whatever the envelope and position
 // do: Dyna-Q off (or a step outside the switch), or a follow mode with an
 // empty sweep span.
@@ -104,6 +107,15 @@ inline float frequencyAt(const FreqTable& table, float position) {
   return table[index] + (table[index + 1] - table[index]) * fraction;
 }
 
+inline float followFreqQ(const SampleSettings& s, float filterPos) {
+  return limitUnitPassingNaN(((filterPos - s.sweepLow) * s.sweepScale) * s.dynaQSpan + s.dynaQLow);
+}
+
+inline float followFreqInverseQ(const SampleSettings& s, float filterPos) {
+  return limitUnitPassingNaN((1.0f - (filterPos - s.sweepLow) * s.sweepScale) * s.dynaQSpan +
+                             s.dynaQLow);
+}
+
 inline float qTarget(const SampleSettings& s, float holdGate, float filterPos) {
   switch (s.dynaQMode) {
     case kDynaQDuringHold:
@@ -112,12 +124,10 @@ inline float qTarget(const SampleSettings& s, float holdGate, float filterPos) {
       return s.dynaQLow + s.dynaQSpan * (1.0f - holdGate);
     case kDynaQFollowFreq:
       if (s.sweepFlat != 0.0f) return s.filterQ;
-      return limitUnitPassingNaN(((filterPos - s.sweepLow) * s.sweepScale) * s.dynaQSpan +
-                                 s.dynaQLow);
+      return followFreqQ(s, filterPos);
     case kDynaQFollowFreqInverse:
       if (s.sweepFlat != 0.0f) return s.filterQ;
-      return limitUnitPassingNaN((1.0f - (filterPos - s.sweepLow) * s.sweepScale) * s.dynaQSpan +
-                                 s.dynaQLow);
+      return followFreqInverseQ(s, filterPos);
     default:
       // Off, and steps outside the switch.
       return s.filterQ;

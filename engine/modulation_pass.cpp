@@ -70,16 +70,38 @@ struct SmoothingPlan {
   }
 };
 
+// The resonance's target over a quiet stretch, where the settings and holdGate
+// hold still: one of the follow modes' rules on the position, or else a
+// constant, which qTarget gives without reading the position.
+struct QTargetRule {
+  bool follows;
+  bool inverse;
+  float constant;
+
+  static QTargetRule of(const SampleSettings& set, float holdGate) {
+    const bool follows =
+        (set.dynaQMode == kDynaQFollowFreq || set.dynaQMode == kDynaQFollowFreqInverse) &&
+        !(set.sweepFlat != 0.0f);
+    return {follows, set.dynaQMode == kDynaQFollowFreqInverse,
+            follows ? 0.0f : qTarget(set, holdGate, 0.0f)};
+  }
+  float at(const SampleSettings& set, float filterPos) const {
+    if (!follows) return constant;
+    return inverse ? followFreqInverseQ(set, filterPos) : followFreqQ(set, filterPos);
+  }
+};
+
 // The end of a sample's modulation, common to both kinds of sample, after the
 // trace position's slew (which the caller runs on its own copy): the smoothed
 // settings follow their targets, the filter coefficients that depend on them
 // follow, and the sample's sine argument and mix settings go to the chunk's
 // frames.
-// kMixSettled: the plan's mixSettled, known to hold for the whole call site.
-template <bool kMixSettled = false>
+// kMixSettled: the plan's mixSettled, known to hold for the whole call site;
+// qTargetNow gives the resonance's target, asked only while it may move.
+template <bool kMixSettled = false, typename QTargetNow>
 [[gnu::always_inline]] inline void smoothSample(ModulationState& s, const SmoothingPlan& plan,
                                                 float frequency, float slewStep, int32_t i,
-                                                ChunkFrames& f) {
+                                                ChunkFrames& f, QTargetNow qTargetNow) {
   SmoothedSettings& m = s.smoothed;
   const SampleSettings& set = s.settings;
   bool mixMoved = false;
@@ -93,8 +115,7 @@ template <bool kMixSettled = false>
   }
   bool qMoved = false;
   if (!plan.qSettled) {
-    const float q = qTarget(set, s.envelope.holdGate, s.envelope.filterPos);
-    qMoved = slewToward(m.qCur, q, slewStep);
+    qMoved = slewToward(m.qCur, qTargetNow(), slewStep);
   }
 
   if (blendMoved) s.filter.setBlend(m.lpHpCur, m.bpLevelCur);
@@ -278,6 +299,8 @@ template <bool kSettled>
   const float lfoIncrement = set.lfoIncrement;
   const float followerStep = d.followerStep;
   if (plan.length > 0) s.envelope.holdGate = plan.holdGate;
+  const QTargetRule qRule =
+      smoothing.qSettled ? QTargetRule{false, false, 0.0f} : QTargetRule::of(set, plan.holdGate);
 
   int32_t done = 0;
   for (; done < plan.length; ++done) {
@@ -318,11 +341,10 @@ template <bool kSettled>
     lfoMod = LfoOscillator::modulationOf(lfoFadeSmooth, lfoOut, set);
 
     filterPos = limitUnitNaNToZero(lfoMod + sweepPos + envModLevel);
-    // Read by the resonance's target.
-    s.envelope.filterPos = filterPos;
     const float position = limitUnitPassingNaN(filterPos + midiOffset);
     slewToward(tracePos, position, slewStep);
-    smoothSample<kSettled>(s, smoothing, frequencyAt(freqTable, position), slewStep, i, f);
+    smoothSample<kSettled>(s, smoothing, frequencyAt(freqTable, position), slewStep, i, f,
+                           [&] { return qRule.at(set, filterPos); });
   }
 
   oscillator.lfoSin = lfoSin;
@@ -405,7 +427,8 @@ SorvoEngine::ChunkEnd SorvoEngine::modulationPass(const float* inLeft, const flo
     // Never NaN: filterPos is limited with NaN as 0, the MIDI offsets are finite.
     const float position = limitUnitPassingNaN(s.envelope.filterPos + midi.midiFreqOffset);
     slewToward(s.smoothed.tracePos, position, slewStep);
-    smoothSample(s, smoothing, frequencyAt(freqTable, position), slewStep, i, f);
+    smoothSample(s, smoothing, frequencyAt(freqTable, position), slewStep, i, f,
+                 [&s] { return qTarget(s.settings, s.envelope.holdGate, s.envelope.filterPos); });
 
     s.trace.traceCounter += 1;
     if (s.trace.traceCounter >= set.traceInterval) [[unlikely]] {
