@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/chunk_frames.h"
+#include "engine/filter_frame.h"
 #include "engine/sorvo_engine.h"
 #include "engine/sample_counts.h"
 #include "engine/unit_range.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr float kTinyFollower = 1e-8f;
 constexpr int32_t kSweepCountLimit = 4999999;
-// 0.2 - 0.6666667 in single precision: the soft clip's correction term at 1.
-constexpr float kClipCeilingDrop = 0.46666669845581055f;
 
 // The coupled oscillator stays within about 1.6 of unit amplitude for every
 // step the LFO rates produce; far beyond that it is running away (a step of 2
@@ -58,47 +57,6 @@ void limitSweepPosition(SweepEnvelope& envelope) {
 }
 
 constexpr int32_t kLongestTraceInterval = 1 << 30;
-
-// The output stage's settings in the form its steps take them, computed once
-// for a stretch of frames that share them.
-struct OutputMix {
-  StereoSample volume;
-  float clipCur;
-  StereoSample clip;
-  StereoSample ceiling;
-  StereoSample floor;
-  StereoSample dryWet;
-
-  explicit OutputMix(const MixSettings& mix)
-      : volume(splat(2.0f * mix.filterVolCur)),
-        clipCur(mix.clipCur),
-        clip(splat(mix.clipCur)),
-        ceiling(splat(1.0f - kClipCeilingDrop * mix.clipCur)),
-        floor(splat(-1.0f + kClipCeilingDrop * mix.clipCur)),
-        dryWet(splat(mix.dryWetCur)) {}
-};
-
-// Both channels' outputs from their wet samples: soft clip, dry/wet, and no
-// subnormal output (it comes from a subnormal input on the dry path, or a
-// filter tail decaying through the subnormal range before the block end
-// clears the states, and would slow every later stage of the host down). Nor
-// NaN or infinite output: an input near the float limit overflows the filter,
-// and settings far out of range (with an absurd sample rate, which lets the
-// smoothed settings jump) reach the output at once; the host gets silence.
-// Lane by lane the scalar rules: the branches become selects between values
-// computed by the same operations.
-StereoSample stereoOutput(StereoSample x, StereoSample wet, const OutputMix& mix) {
-  if (mix.clipCur != 0.0f) {
-    const StereoSample wet2 = wet * wet;
-    const StereoSample curve =
-        wet + mix.clip * (((wet2 * 0.2f - 0.6666667f) * wet2 + 1.0f) * wet - wet);
-    wet = wet > 1.0f ? mix.ceiling : (wet < -1.0f ? mix.floor : curve);
-  }
-  const StereoSample out = x + (wet - x) * mix.dryWet;
-  const StereoSample size = magnitude(out);
-  const StereoSample finite = size <= FLT_MAX ? out : splat(0.0f);
-  return size >= FLT_MIN ? finite : splat(0.0f);
-}
 
 }  // namespace
 
@@ -157,27 +115,17 @@ void setMix(FilterVoice& v, const MixSettings& mix) {
   v.lowGain = mix.lowGain;
 }
 
-// largestWet collects, lane by lane, the magnitude the clip indicator looks at
-// (a NaN leaves it as it is, as a NaN never exceeds 1).
-[[gnu::always_inline]] inline void filterFrame(StereoFilterState& state, const FilterVoice& v,
-                                               StereoSample& largestWet, const OutputMix& mix,
-                                               StereoSample x, float& left, float& right) {
-  const StereoSample wet = state.step(x, v, mix.volume);
-  const StereoSample size = magnitude(wet);
-  largestWet = largestWet < size ? size : largestWet;
-  const StereoSample out = stereoOutput(x, wet, mix);
-  left = out[0];
-  right = out[1];
-}
-
-// Out of line (a call per chunk), so that a profile shows the pass by name.
-// While the mix settings hold still, so do the damping and the output stage's
-// settings, and the coefficient changes only with the sine.
-[[gnu::noinline]] void filterPass(FilterVoice& filter, float& clipFlag, const ChunkFrames& f,
-                                  int32_t count, float* left, float* right) {
+// The filter pass of a chunk that the modulation pass recorded in its frames;
+// returns the number of sines it took. Out of line (a call per chunk), so that
+// a profile shows the pass by name. While the mix settings hold still, so do
+// the damping and the output stage's settings, and the coefficient changes
+// only with the sine.
+[[gnu::noinline]] int32_t filterPass(FilterVoice& filter, float& clipFlag, const ChunkFrames& f,
+                                     int32_t count, float* left, float* right) {
   FilterVoice v = filter;
   StereoFilterState state(filter);
   StereoSample largestWet = splat(0.0f);
+  int32_t sines = 0;
   const int32_t steadyEnd = std::min(f.steadyUntil, count);
   // Local copies, which the output stores cannot alias.
   const float* inLeft = f.left;
@@ -187,14 +135,18 @@ void setMix(FilterVoice& v, const MixSettings& mix) {
   const OutputMix steadyOutput(steady);
   v.freqCoeff = v.stableSineCoefficient();
   for (int32_t i = 0; i < steadyEnd; ++i) {
-    if (v.takeSineArgument(f.argument[i])) v.freqCoeff = v.stableSineCoefficient();
+    if (v.takeSineArgument(f.argument[i])) {
+      v.freqCoeff = v.stableSineCoefficient();
+      ++sines;
+    }
     const StereoSample x{inLeft[i], inRight[i], 0.0f, 0.0f};
     filterFrame(state, v, largestWet, steadyOutput, x, left[i], right[i]);
   }
   for (int32_t i = steadyEnd; i < count; ++i) {
     const MixSettings& mix = f.varying[i];
     setMix(v, mix);
-    v.freqCoeff = v.stableCoefficient(f.argument[i]);
+    if (v.takeSineArgument(f.argument[i])) ++sines;
+    v.freqCoeff = v.stableSineCoefficient();
     const StereoSample x{inLeft[i], inRight[i], 0.0f, 0.0f};
     filterFrame(state, v, largestWet, OutputMix(mix), x, left[i], right[i]);
   }
@@ -203,6 +155,7 @@ void setMix(FilterVoice& v, const MixSettings& mix) {
   // The flag is only ever 0.0 or 1.0, and only the trace point after this
   // chunk reads and clears it.
   if (clipFlag == 0.0f && (largestWet[0] > 1.0f || largestWet[1] > 1.0f)) clipFlag = 1.0f;
+  return sines;
 }
 
 }  // namespace
@@ -239,9 +192,17 @@ void SorvoEngine::processFrames(float** inputs, float** outputs, int32_t from, i
     const int32_t wanted = std::min(kChunkFrames, until - done);
     // Each input is read here before the filter pass writes the same sample's
     // output, so the buffers may be the same.
-    const ChunkEnd end =
-        modulationPass(inputs[0] + done, inputs[1] + done, wanted, slewStep, frames);
-    filterPass(filter, trace.clipFlag, frames, end.count, outputs[0] + done, outputs[1] + done);
+    float* const outLeft = outputs[0] + done;
+    float* const outRight = outputs[1] + done;
+    ChunkEnd end{};
+    if (sweepingChunks) {
+      end = modulationPass(inputs[0] + done, inputs[1] + done, wanted, slewStep, frames);
+      end.sines = filterPass(filter, trace.clipFlag, frames, end.count, outLeft, outRight);
+    } else {
+      end = processChunk(inputs[0] + done, inputs[1] + done, wanted, slewStep, frames, outLeft,
+                         outRight);
+    }
+    sweepingChunks = end.sines * 2 > end.count;
     done += end.count;
     if (end.tracePointDue) processPixel();
   }

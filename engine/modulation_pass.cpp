@@ -20,6 +20,7 @@
 #include <limits>
 
 #include "engine/chunk_frames.h"
+#include "engine/filter_frame.h"
 #include "engine/modulation_step.h"
 #include "engine/unit_range.h"
 
@@ -94,14 +95,13 @@ struct QTargetRule {
 // The end of a sample's modulation, common to both kinds of sample, after the
 // trace position's slew (which the caller runs on its own copy): the smoothed
 // settings follow their targets, the filter coefficients that depend on them
-// follow, and the sample's sine argument and mix settings go to the chunk's
-// frames.
+// follow, and the sample's sine argument and what moved go to the sink.
 // kMixSettled: the plan's mixSettled, known to hold for the whole call site;
 // qTargetNow gives the resonance's target, asked only while it may move.
-template <bool kMixSettled = false, typename QTargetNow>
+template <bool kMixSettled = false, typename Sink, typename QTargetNow>
 [[gnu::always_inline]] inline void smoothSample(ModulationState& s, const SmoothingPlan& plan,
                                                 float frequency, float slewStep, int32_t i,
-                                                ChunkFrames& f, QTargetNow qTargetNow) {
+                                                Sink& sink, QTargetNow qTargetNow) {
   SmoothedSettings& m = s.smoothed;
   const SampleSettings& set = s.settings;
   bool mixMoved = false;
@@ -120,10 +120,72 @@ template <bool kMixSettled = false, typename QTargetNow>
 
   if (blendMoved) s.filter.setBlend(m.lpHpCur, m.bpLevelCur);
   if (qMoved) s.filter.setDamping(m.qCur);
-  f.argument[i] = frequency * set.piOverSampleRate;
-  if ((mixMoved || blendMoved || qMoved) && f.steadyUntil == kChunkFrames) f.steadyUntil = i;
-  if (i >= f.steadyUntil) f.varying[i] = mixSettings(s.filter, m);
+  sink.frame(s, i, frequency * set.piOverSampleRate, mixMoved, mixMoved || blendMoved || qMoved,
+             qMoved);
 }
+
+// The sinks of the samples' results. RecordFrames keeps each sample's sine
+// argument and mix settings in the chunk's frames, for a filter pass of its
+// own (the benchmarks' stages run it so).
+struct RecordFrames {
+  ChunkFrames& f;
+
+  RecordFrames(ModulationState& s, ChunkFrames& frames, float*, float*) : f(frames) {
+    f.steady = mixSettings(s.filter, s.smoothed);
+    f.steadyUntil = kChunkFrames;
+  }
+  [[gnu::always_inline]] void frame(ModulationState& s, int32_t i, float argument, bool,
+                                    bool anyMoved, bool) {
+    f.argument[i] = argument;
+    if (anyMoved && f.steadyUntil == kChunkFrames) f.steadyUntil = i;
+    if (i >= f.steadyUntil) f.varying[i] = mixSettings(s.filter, s.smoothed);
+  }
+  int32_t finish(ModulationState&) { return 0; }
+};
+
+// FilterFrames runs the filter and the output stage on each sample as soon as
+// its modulation is done, on the state's own filter voice: in one loop the
+// filter recursion of a sample, a chain of dependent steps, runs while the
+// next sample's modulation does. The damping and the output stage's settings
+// are taken again only when they move, the coefficient when they or the
+// sine do.
+struct FilterFrames {
+  const ChunkFrames& f;
+  float* left;
+  float* right;
+  StereoFilterState state;
+  StereoSample largestWet = splat(0.0f);
+  OutputMix output;
+  int32_t sines = 0;
+
+  FilterFrames(ModulationState& s, const ChunkFrames& frames, float* outLeft, float* outRight)
+      : f(frames),
+        left(outLeft),
+        right(outRight),
+        state(s.filter),
+        output(mixSettings(s.filter, s.smoothed)) {
+    s.filter.freqCoeff = s.filter.stableSineCoefficient();
+  }
+  [[gnu::always_inline]] void frame(ModulationState& s, int32_t i, float argument, bool mixMoved,
+                                    bool, bool qMoved) {
+    FilterVoice& v = s.filter;
+    if (mixMoved) output = OutputMix(mixSettings(v, s.smoothed));
+    const bool newSine = v.takeSineArgument(argument);
+    sines += newSine;
+    if (newSine || qMoved) v.freqCoeff = v.stableSineCoefficient();
+    const StereoSample x{f.left[i], f.right[i], 0.0f, 0.0f};
+    filterFrame(state, v, largestWet, output, x, left[i], right[i]);
+  }
+  // The flag is only ever 0.0 or 1.0, and only the trace point after this
+  // chunk reads and clears it.
+  // Returns the number of new sines.
+  int32_t finish(ModulationState& s) {
+    state.storeInto(s.filter);
+    float& clipFlag = s.trace.clipFlag;
+    if (clipFlag == 0.0f && (largestWet[0] > 1.0f || largestWet[1] > 1.0f)) clipFlag = 1.0f;
+    return sines;
+  }
+};
 
 // A faulty upstream sample (NaN or infinite) would poison every recursive
 // state; it is taken as silence, in copies of the chunk's inputs that the
@@ -264,12 +326,12 @@ struct QuietShared {
 };
 
 // kSettled: every smoothed value and LFO stage settled (see quietStretch).
-template <bool kSettled>
+template <bool kSettled, typename Sink>
 [[gnu::always_inline]] inline int32_t quietSamples(ModulationState& s, const QuietPlan& plan,
                                                    const SmoothingPlan& smoothing,
                                                    const QuietShared& shared, const float* inLeft,
                                                    const float* inRight, int32_t from,
-                                                   float slewStep, ChunkFrames& f) {
+                                                   float slewStep, Sink& sink) {
   const SampleSettings& set = s.settings;
   const EngineSettings& engineSettings = shared.engineSettings;
   SweepEnvelope& envelope = shared.envelope;
@@ -343,7 +405,7 @@ template <bool kSettled>
     filterPos = limitUnitNaNToZero(lfoMod + sweepPos + envModLevel);
     const float position = limitUnitPassingNaN(filterPos + midiOffset);
     slewToward(tracePos, position, slewStep);
-    smoothSample<kSettled>(s, smoothing, frequencyAt(freqTable, position), slewStep, i, f,
+    smoothSample<kSettled>(s, smoothing, frequencyAt(freqTable, position), slewStep, i, sink,
                            [&] { return qRule.at(set, filterPos); });
   }
 
@@ -379,11 +441,12 @@ template <bool kSettled>
 // detector's peak and window, the trigger, the stage, the countdowns. Inline,
 // so that the modulation state stays the pass's own local, which the stores
 // into the frames cannot alias.
+template <typename Sink>
 [[gnu::always_inline]] inline int32_t SorvoEngine::quietStretch(ModulationState& s,
                                                                 const float* inLeft,
                                                                 const float* inRight, int32_t from,
                                                                 int32_t until, float slewStep,
-                                                                ChunkFrames& f) {
+                                                                Sink& sink) {
   const QuietPlan plan = planQuietStretch(s, envelope, midi.midiTriggerPending, until - from);
   if (plan.length == 0) return 0;
   const SmoothingPlan smoothing = SmoothingPlan::of(s);
@@ -393,28 +456,29 @@ template <bool kSettled>
   // Most stretches have every smoothed value and LFO stage settled: a loop of
   // their own, compiled without the steps and tests they leave out.
   if (smoothing.mixSettled && plan.envModSettled && plan.blendSettled && plan.fadeSettled)
-    return quietSamples<true>(s, plan, smoothing, shared, inLeft, inRight, from, slewStep, f);
-  return quietSamples<false>(s, plan, smoothing, shared, inLeft, inRight, from, slewStep, f);
+    return quietSamples<true>(s, plan, smoothing, shared, inLeft, inRight, from, slewStep, sink);
+  return quietSamples<false>(s, plan, smoothing, shared, inLeft, inRight, from, slewStep, sink);
 }
 
 // Samples that are not quiet take the full step. A chunk ends with a sample
 // that is due a trace point (see processFrames), and before a sample that
 // finds a settings change published.
-SorvoEngine::ChunkEnd SorvoEngine::modulationPass(const float* inLeft, const float* inRight,
-                                                  int32_t count, float slewStep, ChunkFrames& f) {
+template <typename Sink>
+SorvoEngine::ChunkEnd SorvoEngine::chunkPass(const float* inLeft, const float* inRight,
+                                             int32_t count, float slewStep, ChunkFrames& f,
+                                             float* outLeft, float* outRight) {
   ModulationState s = loadModulationState();
   const SmoothingPlan smoothing = SmoothingPlan::of(s);
   const SampleSettings& set = s.settings;
-  ChunkEnd end{count, false};
+  ChunkEnd end{count, false, 0};
   f.left = inLeft;
   f.right = inRight;
-  f.steady = mixSettings(s.filter, s.smoothed);
-  f.steadyUntil = kChunkFrames;
+  Sink sink(s, f, outLeft, outRight);
   for (int32_t i = 0; i < count; ++i) {
-    i += quietStretch(s, inLeft, inRight, i, count, slewStep, f);
+    i += quietStretch(s, inLeft, inRight, i, count, slewStep, sink);
     if (i == count) break;
     if (i > 0 && engineSettings.changeCount() != s.settingsChanges) [[unlikely]] {
-      end = {i, false};
+      end = {i, false, 0};
       break;
     }
 
@@ -427,16 +491,28 @@ SorvoEngine::ChunkEnd SorvoEngine::modulationPass(const float* inLeft, const flo
     // Never NaN: filterPos is limited with NaN as 0, the MIDI offsets are finite.
     const float position = limitUnitPassingNaN(s.envelope.filterPos + midi.midiFreqOffset);
     slewToward(s.smoothed.tracePos, position, slewStep);
-    smoothSample(s, smoothing, frequencyAt(freqTable, position), slewStep, i, f,
+    smoothSample(s, smoothing, frequencyAt(freqTable, position), slewStep, i, sink,
                  [&s] { return qTarget(s.settings, s.envelope.holdGate, s.envelope.filterPos); });
 
     s.trace.traceCounter += 1;
     if (s.trace.traceCounter >= set.traceInterval) [[unlikely]] {
       s.trace.traceCounter = 0;
-      end = {i + 1, true};
+      end = {i + 1, true, 0};
       break;
     }
   }
+  end.sines = sink.finish(s);
   storeModulationState(s);
   return end;
+}
+
+SorvoEngine::ChunkEnd SorvoEngine::modulationPass(const float* inLeft, const float* inRight,
+                                                  int32_t count, float slewStep, ChunkFrames& f) {
+  return chunkPass<RecordFrames>(inLeft, inRight, count, slewStep, f, nullptr, nullptr);
+}
+
+SorvoEngine::ChunkEnd SorvoEngine::processChunk(const float* inLeft, const float* inRight,
+                                                int32_t count, float slewStep, ChunkFrames& f,
+                                                float* outLeft, float* outRight) {
+  return chunkPass<FilterFrames>(inLeft, inRight, count, slewStep, f, outLeft, outRight);
 }
