@@ -169,29 +169,34 @@ float SorvoEngine::startBlock() {
   return engineSettings.slewStep;
 }
 
-// A block is processed in chunks of at most kChunkFrames samples, each in two
-// passes over the whole chunk: modulation (detector, envelope, LFO, smoothing;
-// everything that decides the filter's settings), then the filter itself with
-// the sines of its frequencies. Each pass works on local copies of the state
-// it owns, which the compiler can hold in registers: in the engine's fields
-// every store to an output buffer or call into the editor could alias them,
-// and in a single loop the sine's library call would make it spill the
-// modulation state at every sample. The filter pass keeps the sine: its
-// recursion is a chain of dependent steps, and the sines of the next samples,
-// which do not depend on it, run in the time the chain waits. The passes run each sample's steps in the same order with
-// the same arithmetic; they only interleave differently with the other
-// samples of the chunk, which none of them reads. A chunk ends with a sample
-// that is due a trace point, so that the point (which reads the clip indicator
-// that the filter pass sets, and may end the sweep for the next sample) goes
-// out after that sample and before any message of the next; and before a
-// sample that finds a settings change published (engine/modulation_pass.cpp).
+// A block is processed in chunks of at most kChunkFrames samples. Each chunk
+// works on local copies of the state it owns, which the compiler can hold in
+// registers: in the engine's fields every store to an output buffer or call
+// into the editor could alias them. A chunk runs in one of two ways, with the
+// same result bit for bit: each sample's steps in the same order with the same
+// arithmetic, only interleaved differently with the other samples of the
+// chunk, which none of them reads.
+// - In one loop (processChunk): each sample's modulation (detector, envelope,
+//   LFO, smoothing; everything that decides the filter's settings), then its
+//   filter step. The filter recursion is a chain of dependent steps, and the
+//   next sample's modulation runs in the time it waits.
+// - In two passes over the chunk, modulation then the filter with the sines of
+//   its frequencies, for chunks after one in which most samples took a new
+//   sine (a sweep on its way): inside the one loop the sine's library call
+//   would make the compiler spill the modulation state at each of them. The
+//   filter pass keeps the sine, which runs while the recursion waits.
+// A chunk ends with a sample that is due a trace point, so that the point
+// (which reads the clip indicator that the filter sets, and may end the sweep
+// for the next sample) goes out after that sample and before any message of
+// the next; and before a sample that finds a settings change published
+// (engine/modulation_pass.cpp).
 void SorvoEngine::processFrames(float** inputs, float** outputs, int32_t from, int32_t until,
                                 float slewStep) {
   ChunkFrames frames;
   for (int32_t done = from; done < until;) {
     const int32_t wanted = std::min(kChunkFrames, until - done);
-    // Each input is read here before the filter pass writes the same sample's
-    // output, so the buffers may be the same.
+    // Each input is read before the filter writes the same sample's output, so
+    // the buffers may be the same.
     float* const outLeft = outputs[0] + done;
     float* const outRight = outputs[1] + done;
     ChunkEnd end{};

@@ -1,7 +1,7 @@
-// The block loop's modulation pass: for each sample of a chunk, everything
-// that decides the filter's settings (detector, trigger, envelope, LFO, host
-// countdowns, smoothing), handed to the filter pass through ChunkFrames
-// (see SorvoEngine::processFrames).
+// The block loop's modulation: for each sample of a chunk, everything that
+// decides the filter's settings (detector, trigger, envelope, LFO, host
+// countdowns, smoothing), handed to a sink: recorded in ChunkFrames for a
+// filter pass of its own, or filtered at once (see SorvoEngine::processFrames).
 //
 // Most samples pass without a discrete event: no countdown falls due, the
 // detector's peak holds and its window runs on, no trigger fires, the
@@ -126,7 +126,7 @@ template <bool kMixSettled = false, typename Sink, typename QTargetNow>
 
 // The sinks of the samples' results. RecordFrames keeps each sample's sine
 // argument and mix settings in the chunk's frames, for a filter pass of its
-// own (the benchmarks' stages run it so).
+// own (sweeping chunks, and the benchmarks' stages).
 struct RecordFrames {
   ChunkFrames& f;
 
@@ -189,7 +189,7 @@ struct FilterFrames {
 
 // A faulty upstream sample (NaN or infinite) would poison every recursive
 // state; it is taken as silence, in copies of the chunk's inputs that the
-// filter pass then reads. The sum of two finite samples is finite unless it
+// filter then reads. The sum of two finite samples is finite unless it
 // overflows, and a non-finite sample makes it non-finite, so one test on the
 // sum covers the usual case.
 float faultyFrameMix(const float* inLeft, const float* inRight, int32_t i, int32_t count,
