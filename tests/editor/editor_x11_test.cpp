@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "params/parameter_ids.h"
 #include "platform/vst/vendor_opcodes.h"
 #include "resources/skin_layout.h"
@@ -117,7 +119,9 @@ class X11EditorTest : public ::testing::Test {
 
   // The picture the editor drew, as its snapshot; null when none is written.
   cairo_surface_t* snapshot() {
-    const std::string path = ::testing::TempDir() + "x11_editor_picture.png";
+    // One file per process: ctest runs these tests side by side.
+    const std::string path =
+        ::testing::TempDir() + "x11_editor_picture_" + std::to_string(getpid()) + ".png";
     if (host->dispatch(effVendorSpecific, kVendorEditorSnapshot, 0,
                        const_cast<char*>(path.c_str())) != 1)
       return nullptr;
