@@ -86,16 +86,8 @@ class X11EditorTest : public ::testing::Test {
   void drag(CPoint p) { send(MotionNotify, p, Button1Mask, Button1MotionMask); }
   void release(CPoint p) { send(ButtonRelease, p, Button1Mask, ButtonReleaseMask); }
 
-  // Idles until the condition holds (events travel through the X server to
-  // the plug-in's own connection); false after two seconds.
   bool idleUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      idle();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return ::idleUntil(condition, [this] { idle(); });
   }
 
   // What the child window shows, pixel by pixel, or nothing when it cannot be
