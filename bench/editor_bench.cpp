@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench/playing_transport.h"
 #include "editor/sorvo_filter_edit.h"
 #include "effect/entry.h"
 #include "effect/sorvo_filter.h"
@@ -55,18 +56,7 @@ VstIntPtr hostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, fl
   return 0;
 }
 
-void moveTransportTo(int64_t frame) {
-  const double quarters = static_cast<double>(frame) / kSampleRate * kTempo / 60.0;
-  transport.samplePos = static_cast<double>(frame);
-  transport.sampleRate = kSampleRate;
-  transport.ppqPos = quarters;
-  transport.tempo = kTempo;
-  transport.barStartPos = static_cast<double>(static_cast<int64_t>(quarters / 4.0)) * 4.0;
-  transport.timeSigNumerator = 4;
-  transport.timeSigDenominator = 4;
-  transport.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid | kVstBarsValid |
-                    kVstTimeSigValid;
-}
+void moveTransportTo(int64_t frame) { transport = playingTransportAt(frame, kSampleRate, kTempo); }
 
 void selectTranceGroove(AudioEffectX& effect) {
   char name[64] = {};

@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/playing_transport.h"
 #include "tests/support/plugin_host.h"
 #include "tools/demo_loop.h"
 
@@ -95,7 +96,7 @@ class AudioThread {
         inLeft[i] = left[(at + i) % left.size()];
         inRight[i] = right[(at + i) % right.size()];
       }
-      host.setTimeInfo(timeAt(frame));
+      host.setTimeInfo(playingTransportAt(frame, kSampleRate, kTempo));
       float* inputs[2] = {inLeft.data(), inRight.data()};
       float* outputs[2] = {outLeft.data(), outRight.data()};
       host.processReplacing(inputs, outputs, kBlock);
@@ -103,21 +104,6 @@ class AudioThread {
       due += std::chrono::duration_cast<Clock::duration>(blockDuration);
       std::this_thread::sleep_until(due);
     }
-  }
-
-  static VstTimeInfo timeAt(int64_t frame) {
-    VstTimeInfo info{};
-    const double quarters = static_cast<double>(frame) / kSampleRate * kTempo / 60.0;
-    info.samplePos = static_cast<double>(frame);
-    info.sampleRate = kSampleRate;
-    info.ppqPos = quarters;
-    info.tempo = kTempo;
-    info.barStartPos = static_cast<double>(static_cast<int64_t>(quarters / 4.0)) * 4.0;
-    info.timeSigNumerator = 4;
-    info.timeSigDenominator = 4;
-    info.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid | kVstBarsValid |
-                 kVstTimeSigValid;
-    return info;
   }
 
   PluginHost& host;

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "params/parameter_ids.h"
 #include "platform/vst/vendor_opcodes.h"
 #include "resources/skin_layout.h"
@@ -84,16 +86,8 @@ class X11EditorTest : public ::testing::Test {
   void drag(CPoint p) { send(MotionNotify, p, Button1Mask, Button1MotionMask); }
   void release(CPoint p) { send(ButtonRelease, p, Button1Mask, ButtonReleaseMask); }
 
-  // Idles until the condition holds (events travel through the X server to
-  // the plug-in's own connection); false after two seconds.
   bool idleUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      idle();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return ::idleUntil(condition, [this] { idle(); });
   }
 
   // What the child window shows, pixel by pixel, or nothing when it cannot be
@@ -117,7 +111,9 @@ class X11EditorTest : public ::testing::Test {
 
   // The picture the editor drew, as its snapshot; null when none is written.
   cairo_surface_t* snapshot() {
-    const std::string path = ::testing::TempDir() + "x11_editor_picture.png";
+    // One file per process: ctest runs these tests side by side.
+    const std::string path =
+        ::testing::TempDir() + "x11_editor_picture_" + std::to_string(getpid()) + ".png";
     if (host->dispatch(effVendorSpecific, kVendorEditorSnapshot, 0,
                        const_cast<char*>(path.c_str())) != 1)
       return nullptr;

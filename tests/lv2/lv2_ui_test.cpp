@@ -150,15 +150,8 @@ class Lv2UiTest : public ::testing::Test {
     send(ButtonRelease, x, y, Button1Mask, ButtonReleaseMask);
   }
 
-  // Idles until the condition holds; false after two seconds.
   bool idleUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      idle();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return ::idleUntil(condition, [this] { idle(); });
   }
 
   // The pixels of a box of the child window as the screen shows them.

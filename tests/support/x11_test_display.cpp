@@ -33,3 +33,13 @@ void sendButtonEvent(Display* display, Window window, int type, int x, int y, un
   XSendEvent(display, window, False, mask, &event);
   XSync(display, False);
 }
+
+bool idleUntil(const std::function<bool()>& condition, const std::function<void()>& idle) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    idle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}

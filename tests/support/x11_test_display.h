@@ -1,6 +1,9 @@
-// What the X11 tests share: one display connection for the whole run, and
-// mouse events sent to a window as a user's clicks and drags arrive.
+// What the X11 tests share: one display connection for the whole run, mouse
+// events sent to a window as a user's clicks and drags arrive, and waiting for
+// what those events cause.
 #pragma once
+
+#include <functional>
 
 // Last in every includer: Xlib's macros (None, True, Bool) would break headers
 // after it.
@@ -15,3 +18,7 @@ Display* testDisplay();
 // ButtonRelease) at x, y of the window, with the given state and event mask.
 void sendButtonEvent(Display* display, Window window, int type, int x, int y, unsigned state,
                      long mask);
+
+// Calls idle until the condition holds (events travel through the X server to
+// the editor's own connection); false after two seconds.
+bool idleUntil(const std::function<bool()>& condition, const std::function<void()>& idle);
