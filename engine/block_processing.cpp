@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/chunk_frames.h"
+#include "engine/filter_frame.h"
 #include "engine/sorvo_engine.h"
 #include "engine/sample_counts.h"
 #include "engine/unit_range.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr float kTinyFollower = 1e-8f;
 constexpr int32_t kSweepCountLimit = 4999999;
-// 0.2 - 0.6666667 in single precision: the soft clip's correction term at 1.
-constexpr float kClipCeilingDrop = 0.46666669845581055f;
 
 // The coupled oscillator stays within about 1.6 of unit amplitude for every
 // step the LFO rates produce; far beyond that it is running away (a step of 2
@@ -58,31 +57,6 @@ void limitSweepPosition(SweepEnvelope& envelope) {
 }
 
 constexpr int32_t kLongestTraceInterval = 1 << 30;
-
-// Both channels' outputs from their wet samples: soft clip, dry/wet, and no
-// subnormal output (it comes from a subnormal input on the dry path, or a
-// filter tail decaying through the subnormal range before the block end
-// clears the states, and would slow every later stage of the host down). Nor
-// NaN or infinite output: an input near the float limit overflows the filter,
-// and settings far out of range (with an absurd sample rate, which lets the
-// smoothed settings jump) reach the output at once; the host gets silence.
-// Lane by lane the scalar rules: the branches become selects between values
-// computed by the same operations.
-StereoSample stereoOutput(StereoSample x, StereoSample wet, const MixSettings& mix) {
-  const float clipCur = mix.clipCur;
-  if (clipCur != 0.0f) {
-    const StereoSample wet2 = wet * wet;
-    const StereoSample curve =
-        wet + splat(clipCur) * (((wet2 * 0.2f - 0.6666667f) * wet2 + 1.0f) * wet - wet);
-    const StereoSample ceiling = splat(1.0f - kClipCeilingDrop * clipCur);
-    const StereoSample floor = splat(-1.0f + kClipCeilingDrop * clipCur);
-    wet = wet > 1.0f ? ceiling : (wet < -1.0f ? floor : curve);
-  }
-  const StereoSample out = x + (wet - x) * splat(mix.dryWetCur);
-  const StereoSample size = magnitude(out);
-  const StereoSample finite = size <= FLT_MAX ? out : splat(0.0f);
-  return size >= FLT_MIN ? finite : splat(0.0f);
-}
 
 }  // namespace
 
@@ -141,44 +115,47 @@ void setMix(FilterVoice& v, const MixSettings& mix) {
   v.lowGain = mix.lowGain;
 }
 
-// largestWet collects, lane by lane, the magnitude the clip indicator looks at
-// (a NaN leaves it as it is, as a NaN never exceeds 1).
-[[gnu::always_inline]] inline void filterFrame(StereoFilterState& state, FilterVoice& v,
-                                               StereoSample& largestWet, const MixSettings& mix,
-                                               const ChunkFrames& f, int32_t i, float* left,
-                                               float* right) {
-  v.freqCoeff = v.stableCoefficient(f.argument[i]);
-  const StereoSample x{f.left[i], f.right[i], 0.0f, 0.0f};
-  const StereoSample wet = state.step(x, v, mix.filterVolCur);
-  const StereoSample size = magnitude(wet);
-  largestWet = largestWet < size ? size : largestWet;
-  const StereoSample out = stereoOutput(x, wet, mix);
-  left[i] = out[0];
-  right[i] = out[1];
-}
-
-// Out of line (a call per chunk), so that a profile shows the pass by name.
-[[gnu::noinline]] void filterPass(FilterVoice& filter, float& clipFlag, const ChunkFrames& f,
-                                  int32_t count, float* left, float* right) {
+// The filter pass of a chunk that the modulation pass recorded in its frames;
+// returns the number of sines it took. Out of line (a call per chunk), so that
+// a profile shows the pass by name. While the mix settings hold still, so do
+// the damping and the output stage's settings, and the coefficient changes
+// only with the sine.
+[[gnu::noinline]] int32_t filterPass(FilterVoice& filter, float& clipFlag, const ChunkFrames& f,
+                                     int32_t count, float* left, float* right) {
   FilterVoice v = filter;
   StereoFilterState state(filter);
   StereoSample largestWet = splat(0.0f);
+  int32_t sines = 0;
   const int32_t steadyEnd = std::min(f.steadyUntil, count);
-  // A local copy, which the output stores cannot alias.
+  // Local copies, which the output stores cannot alias.
+  const float* inLeft = f.left;
+  const float* inRight = f.right;
   const MixSettings steady = f.steady;
   setMix(v, steady);
-  for (int32_t i = 0; i < steadyEnd; ++i)
-    filterFrame(state, v, largestWet, steady, f, i, left, right);
+  const OutputMix steadyOutput(steady);
+  v.freqCoeff = v.stableSineCoefficient();
+  for (int32_t i = 0; i < steadyEnd; ++i) {
+    if (v.takeSineArgument(f.argument[i])) {
+      v.freqCoeff = v.stableSineCoefficient();
+      ++sines;
+    }
+    const StereoSample x{inLeft[i], inRight[i], 0.0f, 0.0f};
+    filterFrame(state, v, largestWet, steadyOutput, x, left[i], right[i]);
+  }
   for (int32_t i = steadyEnd; i < count; ++i) {
     const MixSettings& mix = f.varying[i];
     setMix(v, mix);
-    filterFrame(state, v, largestWet, mix, f, i, left, right);
+    if (v.takeSineArgument(f.argument[i])) ++sines;
+    v.freqCoeff = v.stableSineCoefficient();
+    const StereoSample x{inLeft[i], inRight[i], 0.0f, 0.0f};
+    filterFrame(state, v, largestWet, OutputMix(mix), x, left[i], right[i]);
   }
   state.storeInto(v);
   filter = v;
   // The flag is only ever 0.0 or 1.0, and only the trace point after this
   // chunk reads and clears it.
   if (clipFlag == 0.0f && (largestWet[0] > 1.0f || largestWet[1] > 1.0f)) clipFlag = 1.0f;
+  return sines;
 }
 
 }  // namespace
@@ -192,32 +169,45 @@ float SorvoEngine::startBlock() {
   return engineSettings.slewStep;
 }
 
-// A block is processed in chunks of at most kChunkFrames samples, each in two
-// passes over the whole chunk: modulation (detector, envelope, LFO, smoothing;
-// everything that decides the filter's settings), then the filter itself with
-// the sines of its frequencies. Each pass works on local copies of the state
-// it owns, which the compiler can hold in registers: in the engine's fields
-// every store to an output buffer or call into the editor could alias them,
-// and in a single loop the sine's library call would make it spill the
-// modulation state at every sample. The filter pass keeps the sine: its
-// recursion is a chain of dependent steps, and the sines of the next samples,
-// which do not depend on it, run in the time the chain waits. The passes run each sample's steps in the same order with
-// the same arithmetic; they only interleave differently with the other
-// samples of the chunk, which none of them reads. A chunk ends with a sample
-// that is due a trace point, so that the point (which reads the clip indicator
-// that the filter pass sets, and may end the sweep for the next sample) goes
-// out after that sample and before any message of the next; and before a
-// sample that finds a settings change published (engine/modulation_pass.cpp).
+// A block is processed in chunks of at most kChunkFrames samples. Each chunk
+// works on local copies of the state it owns, which the compiler can hold in
+// registers: in the engine's fields every store to an output buffer or call
+// into the editor could alias them. A chunk runs in one of two ways, with the
+// same result bit for bit: each sample's steps in the same order with the same
+// arithmetic, only interleaved differently with the other samples of the
+// chunk, which none of them reads.
+// - In one loop (processChunk): each sample's modulation (detector, envelope,
+//   LFO, smoothing; everything that decides the filter's settings), then its
+//   filter step. The filter recursion is a chain of dependent steps, and the
+//   next sample's modulation runs in the time it waits.
+// - In two passes over the chunk, modulation then the filter with the sines of
+//   its frequencies, for chunks after one in which most samples took a new
+//   sine (a sweep on its way): inside the one loop the sine's library call
+//   would make the compiler spill the modulation state at each of them. The
+//   filter pass keeps the sine, which runs while the recursion waits.
+// A chunk ends with a sample that is due a trace point, so that the point
+// (which reads the clip indicator that the filter sets, and may end the sweep
+// for the next sample) goes out after that sample and before any message of
+// the next; and before a sample that finds a settings change published
+// (engine/modulation_pass.cpp).
 void SorvoEngine::processFrames(float** inputs, float** outputs, int32_t from, int32_t until,
                                 float slewStep) {
   ChunkFrames frames;
   for (int32_t done = from; done < until;) {
     const int32_t wanted = std::min(kChunkFrames, until - done);
-    // Each input is read here before the filter pass writes the same sample's
-    // output, so the buffers may be the same.
-    const ChunkEnd end =
-        modulationPass(inputs[0] + done, inputs[1] + done, wanted, slewStep, frames);
-    filterPass(filter, trace.clipFlag, frames, end.count, outputs[0] + done, outputs[1] + done);
+    // Each input is read before the filter writes the same sample's output, so
+    // the buffers may be the same.
+    float* const outLeft = outputs[0] + done;
+    float* const outRight = outputs[1] + done;
+    ChunkEnd end{};
+    if (sweepingChunks) {
+      end = modulationPass(inputs[0] + done, inputs[1] + done, wanted, slewStep, frames);
+      end.sines = filterPass(filter, trace.clipFlag, frames, end.count, outLeft, outRight);
+    } else {
+      end = processChunk(inputs[0] + done, inputs[1] + done, wanted, slewStep, frames, outLeft,
+                         outRight);
+    }
+    sweepingChunks = end.sines * 2 > end.count;
     done += end.count;
     if (end.tracePointDue) processPixel();
   }

@@ -38,6 +38,9 @@ float frequencyAt(const FreqTable& table, float position);
 
 // Resonance target for this sample from the Dyna-Q mode.
 float qTarget(const SampleSettings& settings, float holdGate, float filterPos);
+// The targets of the two follow modes with a sweep span.
+float followFreqQ(const SampleSettings& settings, float filterPos);
+float followFreqInverseQ(const SampleSettings& settings, float filterPos);
 // Whether that target is the plain Filter Q whatever the envelope and position
 // do: Dyna-Q off (or a step outside the switch), or a follow mode with an
 // empty sweep span.
@@ -66,6 +69,11 @@ struct FilterVoice {
   // 2 sin(argument), the argument being frequency * piOverSampleRate, brought
   // inside the stable region for the present damping.
   float stableCoefficient(float argument);
+  // The two halves of stableCoefficient. takeSineArgument computes the sine of
+  // an argument other than the last and says whether it did; while neither
+  // the sine nor the damping changes, stableSineCoefficient stays the same.
+  bool takeSineArgument(float argument);
+  float stableSineCoefficient() const;
   // Block-end hygiene: tiny states become 0, and so do states that an input or
   // setting outside every sensible range drove to infinity or NaN.
   void clearTinyStates();
@@ -99,6 +107,15 @@ inline float frequencyAt(const FreqTable& table, float position) {
   return table[index] + (table[index + 1] - table[index]) * fraction;
 }
 
+inline float followFreqQ(const SampleSettings& s, float filterPos) {
+  return limitUnitPassingNaN(((filterPos - s.sweepLow) * s.sweepScale) * s.dynaQSpan + s.dynaQLow);
+}
+
+inline float followFreqInverseQ(const SampleSettings& s, float filterPos) {
+  return limitUnitPassingNaN((1.0f - (filterPos - s.sweepLow) * s.sweepScale) * s.dynaQSpan +
+                             s.dynaQLow);
+}
+
 inline float qTarget(const SampleSettings& s, float holdGate, float filterPos) {
   switch (s.dynaQMode) {
     case kDynaQDuringHold:
@@ -107,12 +124,10 @@ inline float qTarget(const SampleSettings& s, float holdGate, float filterPos) {
       return s.dynaQLow + s.dynaQSpan * (1.0f - holdGate);
     case kDynaQFollowFreq:
       if (s.sweepFlat != 0.0f) return s.filterQ;
-      return limitUnitPassingNaN(((filterPos - s.sweepLow) * s.sweepScale) * s.dynaQSpan +
-                                 s.dynaQLow);
+      return followFreqQ(s, filterPos);
     case kDynaQFollowFreqInverse:
       if (s.sweepFlat != 0.0f) return s.filterQ;
-      return limitUnitPassingNaN((1.0f - (filterPos - s.sweepLow) * s.sweepScale) * s.dynaQSpan +
-                                 s.dynaQLow);
+      return followFreqInverseQ(s, filterPos);
     default:
       // Off, and steps outside the switch.
       return s.filterQ;
@@ -144,17 +159,25 @@ inline void FilterVoice::setDamping(float qCur) {
   if (!(damping > 0.0f)) damping = filter_detail::kGuardDamping;
 }
 
-inline float FilterVoice::stableCoefficient(float argument) {
+inline bool FilterVoice::takeSineArgument(float argument) {
   // Compared bit for bit, so that -0 and NaN payloads get their own sine.
-  if (std::bit_cast<uint32_t>(argument) != std::bit_cast<uint32_t>(sineArgument)) {
-    sineArgument = argument;
-    sineCoeff = static_cast<float>(2.0 * std::sin(static_cast<double>(argument)));
-  }
+  if (std::bit_cast<uint32_t>(argument) == std::bit_cast<uint32_t>(sineArgument)) return false;
+  sineArgument = argument;
+  sineCoeff = static_cast<float>(2.0 * std::sin(static_cast<double>(argument)));
+  return true;
+}
+
+inline float FilterVoice::stableSineCoefficient() const {
   const double f = sineCoeff;
   const double d = damping;
   if (!(f > 0.0) || f * f + 2.0 * f * d >= filter_detail::kStableBound)
     return static_cast<float>(std::sqrt(d * d + filter_detail::kGuardedBound) - d);
   return sineCoeff;
+}
+
+inline float FilterVoice::stableCoefficient(float argument) {
+  takeSineArgument(argument);
+  return stableSineCoefficient();
 }
 
 // The two channels' filter states as stereo samples, for the block loop's
@@ -180,12 +203,16 @@ struct StereoFilterState {
   // One filter step of both channels with the voice's coefficients; returns
   // the wet samples.
   StereoSample step(StereoSample x, const FilterVoice& k, float filterVolCur) {
+    return step(x, k, splat(2.0f * filterVolCur));
+  }
+  // The same with the gain 2 * filterVolCur in every lane.
+  StereoSample step(StereoSample x, const FilterVoice& k, StereoSample volume) {
     const StereoSample freqCoeff = splat(k.freqCoeff);
     low = low + freqCoeff * band;
     high = x - low - splat(k.damping) * band;
     band = band + freqCoeff * high;
     const StereoSample wet =
         band * splat(k.bandGain) + high * splat(k.highGain) + low * splat(k.lowGain);
-    return wet * splat(2.0f * filterVolCur);
+    return wet * volume;
   }
 };

@@ -36,9 +36,10 @@ struct LfoOscillator {
   // One step of the coupled oscillator, after the envelope stage. The cosine
   // update uses the new sine: this coupled form keeps the amplitude near 1
   // without a trigonometric call.
-  void advance(float lfoIncrement) {
-    lfoSin = lfoSin + lfoIncrement * lfoCos;
-    lfoCos = lfoCos - lfoIncrement * lfoSin;
+  void advance(float lfoIncrement) { advance(lfoSin, lfoCos, lfoIncrement); }
+  static void advance(float& sin, float& cos, float lfoIncrement) {
+    sin = sin + lfoIncrement * cos;
+    cos = cos - lfoIncrement * sin;
   }
 
   // After the advance: restart blend, fade-in and the position term lfoMod.

@@ -1,7 +1,7 @@
-// The block loop's modulation pass: for each sample of a chunk, everything
-// that decides the filter's settings (detector, trigger, envelope, LFO, host
-// countdowns, smoothing), handed to the filter pass through ChunkFrames
-// (see SorvoEngine::processFrames).
+// The block loop's modulation: for each sample of a chunk, everything that
+// decides the filter's settings (detector, trigger, envelope, LFO, host
+// countdowns, smoothing), handed to a sink: recorded in ChunkFrames for a
+// filter pass of its own, or filtered at once (see SorvoEngine::processFrames).
 //
 // Most samples pass without a discrete event: no countdown falls due, the
 // detector's peak holds and its window runs on, no trigger fires, the
@@ -20,6 +20,7 @@
 #include <limits>
 
 #include "engine/chunk_frames.h"
+#include "engine/filter_frame.h"
 #include "engine/modulation_step.h"
 #include "engine/unit_range.h"
 
@@ -70,18 +71,39 @@ struct SmoothingPlan {
   }
 };
 
-// The end of a sample's modulation, common to both kinds of sample: the trace
-// position and the smoothed settings follow their targets, the filter
-// coefficients that depend on them follow, and the sample's sine argument and
-// mix settings go to the chunk's frames.
-// kMixSettled: the plan's mixSettled, known to hold for the whole call site.
-template <bool kMixSettled = false>
+// The resonance's target over a quiet stretch, where the settings and holdGate
+// hold still: one of the follow modes' rules on the position, or else a
+// constant, which qTarget gives without reading the position.
+struct QTargetRule {
+  bool follows;
+  bool inverse;
+  float constant;
+
+  static QTargetRule of(const SampleSettings& set, float holdGate) {
+    const bool follows =
+        (set.dynaQMode == kDynaQFollowFreq || set.dynaQMode == kDynaQFollowFreqInverse) &&
+        !(set.sweepFlat != 0.0f);
+    return {follows, set.dynaQMode == kDynaQFollowFreqInverse,
+            follows ? 0.0f : qTarget(set, holdGate, 0.0f)};
+  }
+  float at(const SampleSettings& set, float filterPos) const {
+    if (!follows) return constant;
+    return inverse ? followFreqInverseQ(set, filterPos) : followFreqQ(set, filterPos);
+  }
+};
+
+// The end of a sample's modulation, common to both kinds of sample, after the
+// trace position's slew (which the caller runs on its own copy): the smoothed
+// settings follow their targets, the filter coefficients that depend on them
+// follow, and the sample's sine argument and what moved go to the sink.
+// kMixSettled: the plan's mixSettled, known to hold for the whole call site;
+// qTargetNow gives the resonance's target, asked only while it may move.
+template <bool kMixSettled = false, typename Sink, typename QTargetNow>
 [[gnu::always_inline]] inline void smoothSample(ModulationState& s, const SmoothingPlan& plan,
-                                                float position, float frequency, float slewStep,
-                                                int32_t i, ChunkFrames& f) {
+                                                float frequency, float slewStep, int32_t i,
+                                                Sink& sink, QTargetNow qTargetNow) {
   SmoothedSettings& m = s.smoothed;
   const SampleSettings& set = s.settings;
-  slewToward(m.tracePos, position, slewStep);
   bool mixMoved = false;
   bool blendMoved = false;
   if (!(kMixSettled || plan.mixSettled)) {
@@ -93,20 +115,81 @@ template <bool kMixSettled = false>
   }
   bool qMoved = false;
   if (!plan.qSettled) {
-    const float q = qTarget(set, s.envelope.holdGate, s.envelope.filterPos);
-    qMoved = slewToward(m.qCur, q, slewStep);
+    qMoved = slewToward(m.qCur, qTargetNow(), slewStep);
   }
 
   if (blendMoved) s.filter.setBlend(m.lpHpCur, m.bpLevelCur);
   if (qMoved) s.filter.setDamping(m.qCur);
-  f.argument[i] = frequency * set.piOverSampleRate;
-  if ((mixMoved || blendMoved || qMoved) && f.steadyUntil == kChunkFrames) f.steadyUntil = i;
-  if (i >= f.steadyUntil) f.varying[i] = mixSettings(s.filter, m);
+  sink.frame(s, i, frequency * set.piOverSampleRate, mixMoved, mixMoved || blendMoved || qMoved,
+             qMoved);
 }
+
+// The sinks of the samples' results. RecordFrames keeps each sample's sine
+// argument and mix settings in the chunk's frames, for a filter pass of its
+// own (sweeping chunks, and the benchmarks' stages).
+struct RecordFrames {
+  ChunkFrames& f;
+
+  RecordFrames(ModulationState& s, ChunkFrames& frames, float*, float*) : f(frames) {
+    f.steady = mixSettings(s.filter, s.smoothed);
+    f.steadyUntil = kChunkFrames;
+  }
+  [[gnu::always_inline]] void frame(ModulationState& s, int32_t i, float argument, bool,
+                                    bool anyMoved, bool) {
+    f.argument[i] = argument;
+    if (anyMoved && f.steadyUntil == kChunkFrames) f.steadyUntil = i;
+    if (i >= f.steadyUntil) f.varying[i] = mixSettings(s.filter, s.smoothed);
+  }
+  int32_t finish(ModulationState&) { return 0; }
+};
+
+// FilterFrames runs the filter and the output stage on each sample as soon as
+// its modulation is done, on the state's own filter voice: in one loop the
+// filter recursion of a sample, a chain of dependent steps, runs while the
+// next sample's modulation does. The damping and the output stage's settings
+// are taken again only when they move, the coefficient when they or the
+// sine do.
+struct FilterFrames {
+  const ChunkFrames& f;
+  float* left;
+  float* right;
+  StereoFilterState state;
+  StereoSample largestWet = splat(0.0f);
+  OutputMix output;
+  int32_t sines = 0;
+
+  FilterFrames(ModulationState& s, const ChunkFrames& frames, float* outLeft, float* outRight)
+      : f(frames),
+        left(outLeft),
+        right(outRight),
+        state(s.filter),
+        output(mixSettings(s.filter, s.smoothed)) {
+    s.filter.freqCoeff = s.filter.stableSineCoefficient();
+  }
+  [[gnu::always_inline]] void frame(ModulationState& s, int32_t i, float argument, bool mixMoved,
+                                    bool, bool qMoved) {
+    FilterVoice& v = s.filter;
+    if (mixMoved) output = OutputMix(mixSettings(v, s.smoothed));
+    const bool newSine = v.takeSineArgument(argument);
+    sines += newSine;
+    if (newSine || qMoved) v.freqCoeff = v.stableSineCoefficient();
+    const StereoSample x{f.left[i], f.right[i], 0.0f, 0.0f};
+    filterFrame(state, v, largestWet, output, x, left[i], right[i]);
+  }
+  // The flag is only ever 0.0 or 1.0, and only the trace point after this
+  // chunk reads and clears it.
+  // Returns the number of new sines.
+  int32_t finish(ModulationState& s) {
+    state.storeInto(s.filter);
+    float& clipFlag = s.trace.clipFlag;
+    if (clipFlag == 0.0f && (largestWet[0] > 1.0f || largestWet[1] > 1.0f)) clipFlag = 1.0f;
+    return sines;
+  }
+};
 
 // A faulty upstream sample (NaN or infinite) would poison every recursive
 // state; it is taken as silence, in copies of the chunk's inputs that the
-// filter pass then reads. The sum of two finite samples is finite unless it
+// filter then reads. The sum of two finite samples is finite unless it
 // overflows, and a non-finite sample makes it non-finite, so one test on the
 // sum covers the usual case.
 float faultyFrameMix(const float* inLeft, const float* inRight, int32_t i, int32_t count,
@@ -243,12 +326,12 @@ struct QuietShared {
 };
 
 // kSettled: every smoothed value and LFO stage settled (see quietStretch).
-template <bool kSettled>
+template <bool kSettled, typename Sink>
 [[gnu::always_inline]] inline int32_t quietSamples(ModulationState& s, const QuietPlan& plan,
                                                    const SmoothingPlan& smoothing,
                                                    const QuietShared& shared, const float* inLeft,
                                                    const float* inRight, int32_t from,
-                                                   float slewStep, ChunkFrames& f) {
+                                                   float slewStep, Sink& sink) {
   const SampleSettings& set = s.settings;
   const EngineSettings& engineSettings = shared.engineSettings;
   SweepEnvelope& envelope = shared.envelope;
@@ -257,6 +340,29 @@ template <bool kSettled>
   LfoOscillator& oscillator = s.lfo;
   const float midiOffset = shared.midiOffset;
   const float peak = d.peak;
+
+  // The states that one sample hands the next, as locals: in the state's
+  // fields every store into the frames could alias them, and each sample would
+  // wait for the last one's store to come back from memory.
+  float lfoSin = oscillator.lfoSin;
+  float lfoCos = oscillator.lfoCos;
+  float lfoPrevSin = oscillator.lfoPrevSin;
+  float lfoBlend = oscillator.lfoBlend;
+  float lfoOut = oscillator.lfoOut;
+  float lfoFade = oscillator.lfoFade;
+  float lfoFadeSmooth = oscillator.lfoFadeSmooth;
+  float lfoMod = oscillator.lfoMod;
+  float follower = d.follower;
+  float windowMax = d.windowMax;
+  float envModLevel = d.envModLevel;
+  float sweepPos = envelope.sweepPos;
+  float filterPos = s.envelope.filterPos;
+  float tracePos = s.smoothed.tracePos;
+  const float lfoIncrement = set.lfoIncrement;
+  const float followerStep = d.followerStep;
+  if (plan.length > 0) s.envelope.holdGate = plan.holdGate;
+  const QTargetRule qRule =
+      smoothing.qSettled ? QTargetRule{false, false, 0.0f} : QTargetRule::of(set, plan.holdGate);
 
   int32_t done = 0;
   for (; done < plan.length; ++done) {
@@ -270,38 +376,53 @@ template <bool kSettled>
     const float x = std::fabs(in);
     if (x >= peak) [[unlikely]]
       break;
-    if (plan.watchCrossing && LfoOscillator::crossesZero(oscillator.lfoSin, oscillator.lfoPrevSin)) [[unlikely]] {
+    if (plan.watchCrossing && LfoOscillator::crossesZero(lfoSin, lfoPrevSin)) [[unlikely]] {
       if (plan.crossingTriggers) break;
       oscillator.lfoCrossed = true;
     }
-    oscillator.lfoPrevSin = oscillator.lfoSin;
+    lfoPrevSin = lfoSin;
 
     // The detector within its window, below the peak.
-    d.follower -= d.followerStep;
-    if (x > d.windowMax) d.windowMax = x;
+    follower -= followerStep;
+    if (x > windowMax) windowMax = x;
     if (!(kSettled || plan.envModSettled))
-      d.envModLevel = TransientDetector::envModLevelAfter(d.envModLevel, d.follower, set);
+      envModLevel = TransientDetector::envModLevelAfter(envModLevel, follower, set);
 
-    float sweepPos = plan.sweepTarget;
     if (plan.sweepMove != SweepMove::kResting)
-      sweepPos = sweep_detail::stepToward(envelope.sweepPos, plan.sweepIncrement, plan.sweepTarget);
-    envelope.sweepPos = sweepPos;
+      sweepPos = sweep_detail::stepToward(sweepPos, plan.sweepIncrement, plan.sweepTarget);
+    else
+      sweepPos = plan.sweepTarget;
 
-    oscillator.advance(set.lfoIncrement);
-    if (!(kSettled || plan.blendSettled)) oscillator.lfoBlend = LfoOscillator::blendAfter(oscillator.lfoBlend, set);
-    oscillator.lfoOut = LfoOscillator::outputOf(oscillator.lfoSin, oscillator.lfoOutFrom, oscillator.lfoBlend);
+    LfoOscillator::advance(lfoSin, lfoCos, lfoIncrement);
+    if (!(kSettled || plan.blendSettled)) lfoBlend = LfoOscillator::blendAfter(lfoBlend, set);
+    lfoOut = LfoOscillator::outputOf(lfoSin, oscillator.lfoOutFrom, lfoBlend);
     if (!(kSettled || plan.fadeSettled)) {
-      oscillator.lfoFade = LfoOscillator::fadeAfter(oscillator.lfoFade, set);
-      oscillator.lfoFadeSmooth = LfoOscillator::smoothedFade(oscillator.lfoFadeSmooth, oscillator.lfoFade, set);
+      lfoFade = LfoOscillator::fadeAfter(lfoFade, set);
+      lfoFadeSmooth = LfoOscillator::smoothedFade(lfoFadeSmooth, lfoFade, set);
     }
-    oscillator.lfoMod = LfoOscillator::modulationOf(oscillator.lfoFadeSmooth, oscillator.lfoOut, set);
+    lfoMod = LfoOscillator::modulationOf(lfoFadeSmooth, lfoOut, set);
 
-    s.envelope.holdGate = plan.holdGate;
-    s.envelope.filterPos = limitUnitNaNToZero(oscillator.lfoMod + sweepPos + d.envModLevel);
-    const float position = limitUnitPassingNaN(s.envelope.filterPos + midiOffset);
-    smoothSample<kSettled>(s, smoothing, position, frequencyAt(freqTable, position), slewStep, i, f);
+    filterPos = limitUnitNaNToZero(lfoMod + sweepPos + envModLevel);
+    const float position = limitUnitPassingNaN(filterPos + midiOffset);
+    slewToward(tracePos, position, slewStep);
+    smoothSample<kSettled>(s, smoothing, frequencyAt(freqTable, position), slewStep, i, sink,
+                           [&] { return qRule.at(set, filterPos); });
   }
 
+  oscillator.lfoSin = lfoSin;
+  oscillator.lfoCos = lfoCos;
+  oscillator.lfoPrevSin = lfoPrevSin;
+  oscillator.lfoBlend = lfoBlend;
+  oscillator.lfoOut = lfoOut;
+  oscillator.lfoFade = lfoFade;
+  oscillator.lfoFadeSmooth = lfoFadeSmooth;
+  oscillator.lfoMod = lfoMod;
+  d.follower = follower;
+  d.windowMax = windowMax;
+  d.envModLevel = envModLevel;
+  envelope.sweepPos = sweepPos;
+  s.envelope.filterPos = filterPos;
+  s.smoothed.tracePos = tracePos;
   // The counters as the full steps would have left them.
   d.windowCount += done;
   s.envelope.sweepCount += done;
@@ -320,11 +441,12 @@ template <bool kSettled>
 // detector's peak and window, the trigger, the stage, the countdowns. Inline,
 // so that the modulation state stays the pass's own local, which the stores
 // into the frames cannot alias.
+template <typename Sink>
 [[gnu::always_inline]] inline int32_t SorvoEngine::quietStretch(ModulationState& s,
                                                                 const float* inLeft,
                                                                 const float* inRight, int32_t from,
                                                                 int32_t until, float slewStep,
-                                                                ChunkFrames& f) {
+                                                                Sink& sink) {
   const QuietPlan plan = planQuietStretch(s, envelope, midi.midiTriggerPending, until - from);
   if (plan.length == 0) return 0;
   const SmoothingPlan smoothing = SmoothingPlan::of(s);
@@ -334,28 +456,29 @@ template <bool kSettled>
   // Most stretches have every smoothed value and LFO stage settled: a loop of
   // their own, compiled without the steps and tests they leave out.
   if (smoothing.mixSettled && plan.envModSettled && plan.blendSettled && plan.fadeSettled)
-    return quietSamples<true>(s, plan, smoothing, shared, inLeft, inRight, from, slewStep, f);
-  return quietSamples<false>(s, plan, smoothing, shared, inLeft, inRight, from, slewStep, f);
+    return quietSamples<true>(s, plan, smoothing, shared, inLeft, inRight, from, slewStep, sink);
+  return quietSamples<false>(s, plan, smoothing, shared, inLeft, inRight, from, slewStep, sink);
 }
 
 // Samples that are not quiet take the full step. A chunk ends with a sample
 // that is due a trace point (see processFrames), and before a sample that
 // finds a settings change published.
-SorvoEngine::ChunkEnd SorvoEngine::modulationPass(const float* inLeft, const float* inRight,
-                                                  int32_t count, float slewStep, ChunkFrames& f) {
+template <typename Sink>
+SorvoEngine::ChunkEnd SorvoEngine::chunkPass(const float* inLeft, const float* inRight,
+                                             int32_t count, float slewStep, ChunkFrames& f,
+                                             float* outLeft, float* outRight) {
   ModulationState s = loadModulationState();
   const SmoothingPlan smoothing = SmoothingPlan::of(s);
   const SampleSettings& set = s.settings;
-  ChunkEnd end{count, false};
+  ChunkEnd end{count, false, 0};
   f.left = inLeft;
   f.right = inRight;
-  f.steady = mixSettings(s.filter, s.smoothed);
-  f.steadyUntil = kChunkFrames;
+  Sink sink(s, f, outLeft, outRight);
   for (int32_t i = 0; i < count; ++i) {
-    i += quietStretch(s, inLeft, inRight, i, count, slewStep, f);
+    i += quietStretch(s, inLeft, inRight, i, count, slewStep, sink);
     if (i == count) break;
     if (i > 0 && engineSettings.changeCount() != s.settingsChanges) [[unlikely]] {
-      end = {i, false};
+      end = {i, false, 0};
       break;
     }
 
@@ -367,15 +490,29 @@ SorvoEngine::ChunkEnd SorvoEngine::modulationPass(const float* inLeft, const flo
 
     // Never NaN: filterPos is limited with NaN as 0, the MIDI offsets are finite.
     const float position = limitUnitPassingNaN(s.envelope.filterPos + midi.midiFreqOffset);
-    smoothSample(s, smoothing, position, frequencyAt(freqTable, position), slewStep, i, f);
+    slewToward(s.smoothed.tracePos, position, slewStep);
+    smoothSample(s, smoothing, frequencyAt(freqTable, position), slewStep, i, sink,
+                 [&s] { return qTarget(s.settings, s.envelope.holdGate, s.envelope.filterPos); });
 
     s.trace.traceCounter += 1;
     if (s.trace.traceCounter >= set.traceInterval) [[unlikely]] {
       s.trace.traceCounter = 0;
-      end = {i + 1, true};
+      end = {i + 1, true, 0};
       break;
     }
   }
+  end.sines = sink.finish(s);
   storeModulationState(s);
   return end;
+}
+
+SorvoEngine::ChunkEnd SorvoEngine::modulationPass(const float* inLeft, const float* inRight,
+                                                  int32_t count, float slewStep, ChunkFrames& f) {
+  return chunkPass<RecordFrames>(inLeft, inRight, count, slewStep, f, nullptr, nullptr);
+}
+
+SorvoEngine::ChunkEnd SorvoEngine::processChunk(const float* inLeft, const float* inRight,
+                                                int32_t count, float slewStep, ChunkFrames& f,
+                                                float* outLeft, float* outRight) {
+  return chunkPass<FilterFrames>(inLeft, inRight, count, slewStep, f, outLeft, outRight);
 }

@@ -119,13 +119,24 @@ class SorvoEngine {
   struct ChunkEnd {
     int32_t count;
     bool tracePointDue;
+    // The samples that took a new sine.
+    int32_t sines;
   };
   ChunkEnd modulationPass(const float* left, const float* right, int32_t count, float slewStep,
                           ChunkFrames& frames);
+  // The same with each sample filtered into the outputs as soon as its
+  // modulation is done.
+  ChunkEnd processChunk(const float* left, const float* right, int32_t count, float slewStep,
+                        ChunkFrames& frames, float* outLeft, float* outRight);
+  // Both, by where the samples' results go (engine/modulation_pass.cpp).
+  template <typename Sink>
+  ChunkEnd chunkPass(const float* left, const float* right, int32_t count, float slewStep,
+                     ChunkFrames& frames, float* outLeft, float* outRight);
   // The pass's samples from..until that pass without a discrete event
   // (engine/modulation_pass.cpp); returns how many it took.
+  template <typename Sink>
   int32_t quietStretch(ModulationState& state, const float* left, const float* right, int32_t from,
-                       int32_t until, float slewStep, ChunkFrames& frames);
+                       int32_t until, float slewStep, Sink& sink);
   // The steps of one sample on the block loop's state, inline in
   // engine/modulation_step.h. `in` is the mono mix, finite.
   void modulate(ModulationState& state, float in);
@@ -145,6 +156,9 @@ class SorvoEngine {
   TraceFeed trace;
   SmoothedSettings smoothed;
   FreqTable freqTable{};
+  // Whether most samples of the last chunk took a new sine: the next chunk
+  // then runs its two passes apart (see processFrames).
+  bool sweepingChunks = false;
 
   EngineHost& host;
 };
