@@ -88,12 +88,19 @@ void SorvoEngine::handleMidi(uint8_t status, uint8_t data1, uint8_t data2) {
 
 void SorvoEngine::checkTempo() { clock.tempoSyncValid = false; }
 
-ModulationState SorvoEngine::loadModulationState() const {
+ModulationState SorvoEngine::loadModulationState() {
   // The count before the copy: a change published meanwhile ends the chunk
-  // before its next sample, and the next chunk takes a new copy.
-  return ModulationState{detector, lfo,    envelope, clock,
-                         filter,   smoothed, trace,  engineSettings.changeCount(),
-                         SampleSettings::from(engineSettings)};
+  // before its next sample, and the next chunk takes a new copy. Most chunks
+  // find no change since the last copy and take that one again, which saves
+  // them some forty atomic loads.
+  const uint32_t changes = engineSettings.changeCount();
+  if (changes != sampleSettingsChanges || !sampleSettingsCurrent) {
+    sampleSettings = SampleSettings::from(engineSettings);
+    sampleSettingsChanges = changes;
+    sampleSettingsCurrent = true;
+  }
+  return ModulationState{detector, lfo,      envelope, clock,   filter,
+                         smoothed, trace,    changes,  sampleSettings};
 }
 
 void SorvoEngine::storeModulationState(const ModulationState& s) {
@@ -161,7 +168,11 @@ void setMix(FilterVoice& v, const MixSettings& mix) {
 }  // namespace
 
 float SorvoEngine::startBlock() {
-  if (!clock.tempoSyncValid) clock.fetch(engineSettings, host);
+  if (!clock.tempoSyncValid) {
+    clock.fetch(engineSettings, host);
+    // The fetch sets the LFO rate of a tempo-synced LFO without a publication.
+    sampleSettingsCurrent = false;
+  }
   // The blend gains and the damping are recomputed only when their smoothed
   // inputs move; this block starts from values computed afresh.
   filter.setBlend(smoothed.lpHpCur, smoothed.bpLevelCur);

@@ -111,7 +111,7 @@ class SorvoEngine {
   void processFrames(float** inputs, float** outputs, int32_t from, int32_t until, float slewStep);
   void endBlock();
 
-  ModulationState loadModulationState() const;
+  ModulationState loadModulationState();
   void storeModulationState(const ModulationState& state);
 
   // The modulation pass of the block loop: up to `count` samples, ending early
@@ -156,6 +156,12 @@ class SorvoEngine {
   TraceFeed trace;
   SmoothedSettings smoothed;
   FreqTable freqTable{};
+  // The settings as the last chunk copied them, as of sampleSettingsChanges;
+  // not current until the first chunk, and after a change that comes without a
+  // publication (the host-time fetch).
+  SampleSettings sampleSettings{};
+  uint32_t sampleSettingsChanges = 0;
+  bool sampleSettingsCurrent = false;
   // Whether most samples of the last chunk took a new sine: the next chunk
   // then runs its two passes apart (see processFrames).
   bool sweepingChunks = false;
