@@ -60,7 +60,14 @@ constexpr int32_t kLongestTraceInterval = 1 << 30;
 
 }  // namespace
 
-SorvoEngine::SorvoEngine(EngineHost& engineHost) : host(engineHost) { buildFreqTable(freqTable); }
+SorvoEngine::SorvoEngine(EngineHost& engineHost) : host(engineHost) {
+  buildFreqTable(freqTable);
+  // From here on the blend gains and the damping follow their smoothed inputs
+  // whenever those move (engine/modulation_pass.cpp), and nothing else writes
+  // either.
+  filter.setBlend(smoothed.lpHpCur, smoothed.bpLevelCur);
+  filter.setDamping(smoothed.qCur);
+}
 
 void SorvoEngine::setSampleRate(float hostRate) {
   EngineSettings& s = engineSettings;
@@ -173,10 +180,6 @@ float SorvoEngine::startBlock() {
     // The fetch sets the LFO rate of a tempo-synced LFO without a publication.
     sampleSettingsCurrent = false;
   }
-  // The blend gains and the damping are recomputed only when their smoothed
-  // inputs move; this block starts from values computed afresh.
-  filter.setBlend(smoothed.lpHpCur, smoothed.bpLevelCur);
-  filter.setDamping(smoothed.qCur);
   return engineSettings.slewStep;
 }
 
