@@ -64,9 +64,11 @@ SorvoEngine::SorvoEngine(EngineHost& engineHost) : host(engineHost) {
   buildFreqTable(freqTable);
   // From here on the blend gains and the damping follow their smoothed inputs
   // whenever those move (engine/modulation_pass.cpp), and nothing else writes
-  // either.
+  // either; freqCoeff follows the sine and the damping, so that each chunk
+  // finds it as stableSineCoefficient() gives it.
   filter.setBlend(smoothed.lpHpCur, smoothed.bpLevelCur);
   filter.setDamping(smoothed.qCur);
+  filter.freqCoeff = filter.stableSineCoefficient();
 }
 
 void SorvoEngine::setSampleRate(float hostRate) {
@@ -145,9 +147,10 @@ void setMix(FilterVoice& v, const MixSettings& mix) {
   const float* inLeft = f.left;
   const float* inRight = f.right;
   const MixSettings steady = f.steady;
+  // The steady settings are the ones the last chunk ended with, and the
+  // coefficient is still the one for them.
   setMix(v, steady);
   const OutputMix steadyOutput(steady);
-  v.freqCoeff = v.stableSineCoefficient();
   for (int32_t i = 0; i < steadyEnd; ++i) {
     if (v.takeSineArgument(f.argument[i])) {
       v.freqCoeff = v.stableSineCoefficient();

@@ -167,9 +167,7 @@ struct FilterFrames {
         left(outLeft),
         right(outRight),
         state(s.filter),
-        output(mixSettings(s.filter, s.smoothed)) {
-    s.filter.freqCoeff = s.filter.stableSineCoefficient();
-  }
+        output(mixSettings(s.filter, s.smoothed)) {}
   [[gnu::always_inline]] void frame(ModulationState& s, int32_t i, float argument, bool mixMoved,
                                     bool, bool qMoved) {
     FilterVoice& v = s.filter;
