@@ -60,7 +60,16 @@ constexpr int32_t kLongestTraceInterval = 1 << 30;
 
 }  // namespace
 
-SorvoEngine::SorvoEngine(EngineHost& engineHost) : host(engineHost) { buildFreqTable(freqTable); }
+SorvoEngine::SorvoEngine(EngineHost& engineHost) : host(engineHost) {
+  buildFreqTable(freqTable);
+  // From here on the blend gains and the damping follow their smoothed inputs
+  // whenever those move (engine/modulation_pass.cpp), and nothing else writes
+  // either; freqCoeff follows the sine and the damping, so that each chunk
+  // finds it as stableSineCoefficient() gives it.
+  filter.setBlend(smoothed.lpHpCur, smoothed.bpLevelCur);
+  filter.setDamping(smoothed.qCur);
+  filter.freqCoeff = filter.stableSineCoefficient();
+}
 
 void SorvoEngine::setSampleRate(float hostRate) {
   EngineSettings& s = engineSettings;
@@ -88,12 +97,19 @@ void SorvoEngine::handleMidi(uint8_t status, uint8_t data1, uint8_t data2) {
 
 void SorvoEngine::checkTempo() { clock.tempoSyncValid = false; }
 
-ModulationState SorvoEngine::loadModulationState() const {
+ModulationState SorvoEngine::loadModulationState() {
   // The count before the copy: a change published meanwhile ends the chunk
-  // before its next sample, and the next chunk takes a new copy.
-  return ModulationState{detector, lfo,    envelope, clock,
-                         filter,   smoothed, trace,  engineSettings.changeCount(),
-                         SampleSettings::from(engineSettings)};
+  // before its next sample, and the next chunk takes a new copy. Most chunks
+  // find no change since the last copy and take that one again, which saves
+  // them some forty atomic loads.
+  const uint32_t changes = engineSettings.changeCount();
+  if (changes != sampleSettingsChanges || !sampleSettingsCurrent) {
+    sampleSettings = SampleSettings::from(engineSettings);
+    sampleSettingsChanges = changes;
+    sampleSettingsCurrent = true;
+  }
+  return ModulationState{detector, lfo,      envelope, clock,   filter,
+                         smoothed, trace,    changes,  sampleSettings};
 }
 
 void SorvoEngine::storeModulationState(const ModulationState& s) {
@@ -131,9 +147,10 @@ void setMix(FilterVoice& v, const MixSettings& mix) {
   const float* inLeft = f.left;
   const float* inRight = f.right;
   const MixSettings steady = f.steady;
+  // The steady settings are the ones the last chunk ended with, and the
+  // coefficient is still the one for them.
   setMix(v, steady);
   const OutputMix steadyOutput(steady);
-  v.freqCoeff = v.stableSineCoefficient();
   for (int32_t i = 0; i < steadyEnd; ++i) {
     if (v.takeSineArgument(f.argument[i])) {
       v.freqCoeff = v.stableSineCoefficient();
@@ -161,11 +178,11 @@ void setMix(FilterVoice& v, const MixSettings& mix) {
 }  // namespace
 
 float SorvoEngine::startBlock() {
-  if (!clock.tempoSyncValid) clock.fetch(engineSettings, host);
-  // The blend gains and the damping are recomputed only when their smoothed
-  // inputs move; this block starts from values computed afresh.
-  filter.setBlend(smoothed.lpHpCur, smoothed.bpLevelCur);
-  filter.setDamping(smoothed.qCur);
+  if (!clock.tempoSyncValid) {
+    clock.fetch(engineSettings, host);
+    // The fetch sets the LFO rate of a tempo-synced LFO without a publication.
+    sampleSettingsCurrent = false;
+  }
   return engineSettings.slewStep;
 }
 

@@ -1,14 +1,14 @@
 #include "engine/filter_voice.h"
 
+#include <cfloat>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 
 namespace {
 
 constexpr float kTinyState = 1e-8f;
-
-void clearIfTiny(float& state) {
-  if (!std::isfinite(state) || std::fabs(state) < kTinyState) state = 0.0f;
-}
 
 }  // namespace
 
@@ -23,9 +23,18 @@ void buildFreqTable(FreqTable& table) {
   }
 }
 
+// A state below kTinyState in magnitude, infinite or NaN becomes +0; it is
+// kept while its magnitude lies within kTinyState..FLT_MAX, which is false for
+// an infinity and for NaN. band and low lie side by side: four states in one
+// vector.
 void FilterVoice::clearTinyStates() {
-  for (int c = 0; c < 2; ++c) {
-    clearIfTiny(band[c]);
-    clearIfTiny(low[c]);
-  }
+  static_assert(std::is_standard_layout_v<FilterVoice> &&
+                offsetof(FilterVoice, low) == offsetof(FilterVoice, band) + 2 * sizeof(float));
+  unsigned char* const at = reinterpret_cast<unsigned char*>(this) + offsetof(FilterVoice, band);
+  StereoSample states;
+  std::memcpy(&states, at, sizeof states);
+  const StereoSample size = magnitude(states);
+  const StereoMask keep = (size >= splat(kTinyState)) & (size <= splat(FLT_MAX));
+  states = reinterpret_cast<StereoSample>(reinterpret_cast<StereoMask>(states) & keep);
+  std::memcpy(at, &states, sizeof states);
 }

@@ -50,6 +50,8 @@ struct FilterVoice {
   float band[2] = {0.0f, 0.0f};
   float low[2] = {0.0f, 0.0f};
   float high[2] = {0.0f, 0.0f};
+  // Kept equal to stableSineCoefficient() by whoever changes the sine or the
+  // damping, so that the block loop need not compute it at each chunk.
   float freqCoeff = 1.0f;
   float damping = 1.0f;
   float bandGain = 0.0f;

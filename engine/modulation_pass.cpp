@@ -51,6 +51,8 @@ MixSettings mixSettings(const FilterVoice& filter, const SmoothedSettings& m) {
           m.filterVolCur, m.clipCur,        m.dryWetCur};
 }
 
+}  // namespace
+
 // The copy of the settings stays the same for a whole chunk: a chunk ends
 // before the first sample that sees a change published. With constant
 // targets, a smoothed setting that sits on its target at the chunk's start
@@ -70,6 +72,8 @@ struct SmoothingPlan {
             qTargetIsFilterQ(set) && sameBits(m.qCur, set.filterQ)};
   }
 };
+
+namespace {
 
 // The resonance's target over a quiet stretch, where the settings and holdGate
 // hold still: one of the follow modes' rules on the position, or else a
@@ -163,9 +167,7 @@ struct FilterFrames {
         left(outLeft),
         right(outRight),
         state(s.filter),
-        output(mixSettings(s.filter, s.smoothed)) {
-    s.filter.freqCoeff = s.filter.stableSineCoefficient();
-  }
+        output(mixSettings(s.filter, s.smoothed)) {}
   [[gnu::always_inline]] void frame(ModulationState& s, int32_t i, float argument, bool mixMoved,
                                     bool, bool qMoved) {
     FilterVoice& v = s.filter;
@@ -443,13 +445,16 @@ template <bool kSettled, typename Sink>
 // into the frames cannot alias.
 template <typename Sink>
 [[gnu::always_inline]] inline int32_t SorvoEngine::quietStretch(ModulationState& s,
+                                                                const SmoothingPlan& chunkSmoothing,
                                                                 const float* inLeft,
                                                                 const float* inRight, int32_t from,
                                                                 int32_t until, float slewStep,
                                                                 Sink& sink) {
   const QuietPlan plan = planQuietStretch(s, envelope, midi.midiTriggerPending, until - from);
   if (plan.length == 0) return 0;
-  const SmoothingPlan smoothing = SmoothingPlan::of(s);
+  // At the chunk's first sample the chunk's own plan holds; later samples may
+  // have brought more of the smoothed settings onto their targets.
+  const SmoothingPlan smoothing = from == 0 ? chunkSmoothing : SmoothingPlan::of(s);
   // Read once: a change to the shared offset comes with a publication, which
   // ends the stretch.
   const QuietShared shared{engineSettings, envelope, midi.midiFreqOffset, freqTable};
@@ -475,7 +480,7 @@ SorvoEngine::ChunkEnd SorvoEngine::chunkPass(const float* inLeft, const float* i
   f.right = inRight;
   Sink sink(s, f, outLeft, outRight);
   for (int32_t i = 0; i < count; ++i) {
-    i += quietStretch(s, inLeft, inRight, i, count, slewStep, sink);
+    i += quietStretch(s, smoothing, inLeft, inRight, i, count, slewStep, sink);
     if (i == count) break;
     if (i > 0 && engineSettings.changeCount() != s.settingsChanges) [[unlikely]] {
       end = {i, false, 0};

@@ -57,6 +57,8 @@ struct ModulationState {
 // What the block loop's modulation pass hands its filter pass for each sample
 // of a chunk (engine/chunk_frames.h).
 struct ChunkFrames;
+// Which smoothed settings sit on their targets (engine/modulation_pass.cpp).
+struct SmoothingPlan;
 
 class SorvoEngine {
  public:
@@ -111,7 +113,7 @@ class SorvoEngine {
   void processFrames(float** inputs, float** outputs, int32_t from, int32_t until, float slewStep);
   void endBlock();
 
-  ModulationState loadModulationState() const;
+  ModulationState loadModulationState();
   void storeModulationState(const ModulationState& state);
 
   // The modulation pass of the block loop: up to `count` samples, ending early
@@ -135,8 +137,9 @@ class SorvoEngine {
   // The pass's samples from..until that pass without a discrete event
   // (engine/modulation_pass.cpp); returns how many it took.
   template <typename Sink>
-  int32_t quietStretch(ModulationState& state, const float* left, const float* right, int32_t from,
-                       int32_t until, float slewStep, Sink& sink);
+  int32_t quietStretch(ModulationState& state, const SmoothingPlan& chunkSmoothing,
+                       const float* left, const float* right, int32_t from, int32_t until,
+                       float slewStep, Sink& sink);
   // The steps of one sample on the block loop's state, inline in
   // engine/modulation_step.h. `in` is the mono mix, finite.
   void modulate(ModulationState& state, float in);
@@ -156,6 +159,12 @@ class SorvoEngine {
   TraceFeed trace;
   SmoothedSettings smoothed;
   FreqTable freqTable{};
+  // The settings as the last chunk copied them, as of sampleSettingsChanges;
+  // not current until the first chunk, and after a change that comes without a
+  // publication (the host-time fetch).
+  SampleSettings sampleSettings{};
+  uint32_t sampleSettingsChanges = 0;
+  bool sampleSettingsCurrent = false;
   // Whether most samples of the last chunk took a new sine: the next chunk
   // then runs its two passes apart (see processFrames).
   bool sweepingChunks = false;
