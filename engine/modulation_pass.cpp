@@ -330,8 +330,8 @@ QuietPlan planQuietStretch(const ModulationState& s, const SweepEnvelope& envelo
 // k of at most 1 bounds the sine and cosine to a few times where they start.
 // The sweep takes positions between where it starts and its target
 // (sweep_detail::stepToward), or rests at the target.
-bool positionIsSweep(const ModulationState& s, const QuietPlan& plan, float sweepPos,
-                     float midiOffset) {
+[[gnu::always_inline]] inline bool positionIsSweep(const ModulationState& s, const QuietPlan& plan,
+                                                   float sweepPos, float midiOffset) {
   const SampleSettings& set = s.settings;
   const LfoOscillator& lfo = s.lfo;
   constexpr float kBound = 4.0f;
