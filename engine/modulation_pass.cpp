@@ -319,6 +319,32 @@ QuietPlan planQuietStretch(const ModulationState& s, const SweepEnvelope& envelo
   return plan;
 }
 
+// Whether the filter position of every sample of the stretch is the sweep's
+// own position as it is, which holds when every other term of the position is
+// a zero and the sweep stays within 0..1 without reaching zero: adding a zero
+// of either sign then leaves the value as it is, and neither limit moves it.
+// Taken only with every smoothed value and LFO stage settled, so that the
+// fade, the blend and the EnvMod level hold still. The LFO's term is the fade
+// times the depth, a zero here, times the output, which stays finite: the
+// coupled oscillator keeps s^2 + c^2 - k*s*c as it is, a form that for a step
+// k of at most 1 bounds the sine and cosine to a few times where they start.
+// The sweep takes positions between where it starts and its target
+// (sweep_detail::stepToward), or rests at the target.
+[[gnu::always_inline]] inline bool positionIsSweep(const ModulationState& s, const QuietPlan& plan,
+                                                   float sweepPos, float midiOffset) {
+  const SampleSettings& set = s.settings;
+  const LfoOscillator& lfo = s.lfo;
+  constexpr float kBound = 4.0f;
+  const bool lfoTermZero = lfo.lfoFadeSmooth * set.lfoDepth == 0.0f &&
+                           std::fabs(set.lfoIncrement) <= 1.0f && std::fabs(lfo.lfoSin) <= kBound &&
+                           std::fabs(lfo.lfoCos) <= kBound && std::fabs(lfo.lfoOutFrom) <= kBound &&
+                           lfo.lfoBlend >= 0.0f && lfo.lfoBlend <= 1.0f;
+  const auto withinUnit = [](float position) { return position > 0.0f && position <= 1.0f; };
+  return lfoTermZero && s.detector.envModLevel == 0.0f && midiOffset == 0.0f &&
+         withinUnit(plan.sweepTarget) &&
+         (plan.sweepMove == SweepMove::kResting || withinUnit(sweepPos));
+}
+
 // The engine's shared state that the quiet samples read in place.
 struct QuietShared {
   const EngineSettings& engineSettings;
@@ -327,8 +353,10 @@ struct QuietShared {
   const FreqTable& freqTable;
 };
 
-// kSettled: every smoothed value and LFO stage settled (see quietStretch).
-template <bool kSettled, typename Sink>
+// kSettled: every smoothed value and LFO stage settled (see quietStretch);
+// kSweepAlone: the position is the sweep's own (see positionIsSweep), so that
+// the LFO's output and term are needed only after the last sample.
+template <bool kSettled, bool kSweepAlone, typename Sink>
 [[gnu::always_inline]] inline int32_t quietSamples(ModulationState& s, const QuietPlan& plan,
                                                    const SmoothingPlan& smoothing,
                                                    const QuietShared& shared, const float* inLeft,
@@ -396,21 +424,30 @@ template <bool kSettled, typename Sink>
       sweepPos = plan.sweepTarget;
 
     LfoOscillator::advance(lfoSin, lfoCos, lfoIncrement);
-    if (!(kSettled || plan.blendSettled)) lfoBlend = LfoOscillator::blendAfter(lfoBlend, set);
-    lfoOut = LfoOscillator::outputOf(lfoSin, oscillator.lfoOutFrom, lfoBlend);
-    if (!(kSettled || plan.fadeSettled)) {
-      lfoFade = LfoOscillator::fadeAfter(lfoFade, set);
-      lfoFadeSmooth = LfoOscillator::smoothedFade(lfoFadeSmooth, lfoFade, set);
-    }
-    lfoMod = LfoOscillator::modulationOf(lfoFadeSmooth, lfoOut, set);
+    float position = sweepPos;
+    if constexpr (kSweepAlone) {
+      filterPos = sweepPos;
+    } else {
+      if (!(kSettled || plan.blendSettled)) lfoBlend = LfoOscillator::blendAfter(lfoBlend, set);
+      lfoOut = LfoOscillator::outputOf(lfoSin, oscillator.lfoOutFrom, lfoBlend);
+      if (!(kSettled || plan.fadeSettled)) {
+        lfoFade = LfoOscillator::fadeAfter(lfoFade, set);
+        lfoFadeSmooth = LfoOscillator::smoothedFade(lfoFadeSmooth, lfoFade, set);
+      }
+      lfoMod = LfoOscillator::modulationOf(lfoFadeSmooth, lfoOut, set);
 
-    filterPos = limitUnitNaNToZero(lfoMod + sweepPos + envModLevel);
-    const float position = limitUnitPassingNaN(filterPos + midiOffset);
+      filterPos = limitUnitNaNToZero(lfoMod + sweepPos + envModLevel);
+      position = limitUnitPassingNaN(filterPos + midiOffset);
+    }
     slewToward(tracePos, position, slewStep);
     smoothSample<kSettled>(s, smoothing, frequencyAt(freqTable, position), slewStep, i, sink,
                            [&] { return qRule.at(set, filterPos); });
   }
 
+  if (kSweepAlone && done > 0) {
+    lfoOut = LfoOscillator::outputOf(lfoSin, oscillator.lfoOutFrom, lfoBlend);
+    lfoMod = LfoOscillator::modulationOf(lfoFadeSmooth, lfoOut, set);
+  }
   oscillator.lfoSin = lfoSin;
   oscillator.lfoCos = lfoCos;
   oscillator.lfoPrevSin = lfoPrevSin;
@@ -460,9 +497,15 @@ template <typename Sink>
   const QuietShared shared{engineSettings, envelope, midi.midiFreqOffset, freqTable};
   // Most stretches have every smoothed value and LFO stage settled: a loop of
   // their own, compiled without the steps and tests they leave out.
-  if (smoothing.mixSettled && plan.envModSettled && plan.blendSettled && plan.fadeSettled)
-    return quietSamples<true>(s, plan, smoothing, shared, inLeft, inRight, from, slewStep, sink);
-  return quietSamples<false>(s, plan, smoothing, shared, inLeft, inRight, from, slewStep, sink);
+  if (smoothing.mixSettled && plan.envModSettled && plan.blendSettled && plan.fadeSettled) {
+    if (positionIsSweep(s, plan, envelope.sweepPos, shared.midiOffset))
+      return quietSamples<true, true>(s, plan, smoothing, shared, inLeft, inRight, from, slewStep,
+                                      sink);
+    return quietSamples<true, false>(s, plan, smoothing, shared, inLeft, inRight, from, slewStep,
+                                     sink);
+  }
+  return quietSamples<false, false>(s, plan, smoothing, shared, inLeft, inRight, from, slewStep,
+                                    sink);
 }
 
 // Samples that are not quiet take the full step. A chunk ends with a sample

@@ -49,9 +49,12 @@ struct ModulationState {
   FilterVoice filter;
   SmoothedSettings smoothed;
   TraceFeed trace;
-  // The settings as of settingsChanges (see SampleSettings).
+  // The settings as of settingsChanges (see SampleSettings): the engine's own
+  // copy, read in place. Nothing writes it during a chunk, and the loops keep
+  // what they read of it per sample in registers or read it from memory either
+  // way; copying it into the local at every chunk cost more than that.
   uint32_t settingsChanges;
-  SampleSettings settings;
+  const SampleSettings& settings;
 };
 
 // What the block loop's modulation pass hands its filter pass for each sample
