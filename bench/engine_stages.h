@@ -61,7 +61,8 @@ struct EngineStages {
     FilterVoice v = engine.filter;
     for (int32_t i = 0; i < count; ++i) {
       v.damping = i < frames.steadyUntil ? frames.steady.damping : frames.varying[i].damping;
-      out[i] = v.stableCoefficient(frames.argument[i]);
+      v.takeSineArgument(frames.argument[i]);
+      out[i] = v.stableSineCoefficient();
     }
     engine.filter.sineArgument = v.sineArgument;
     engine.filter.sineCoeff = v.sineCoeff;

@@ -63,4 +63,3 @@ inline StereoSample stereoOutput(StereoSample x, StereoSample wet, const OutputM
   left = out[0];
   right = out[1];
 }
-

@@ -64,16 +64,15 @@ struct FilterVoice {
 
   // The coefficients of one sample from the smoothed settings, in three parts,
   // so that the block loop can leave out the ones whose inputs did not change:
-  // the blend gains, the damping, and freqCoeff = stableCoefficient(frequency *
-  // piOverSampleRate), which reads the damping and so comes after it.
+  // the blend gains, the damping, and freqCoeff from the sine of frequency *
+  // piOverSampleRate, which reads the damping and so comes after it.
   void setBlend(float lpHpCur, float bpLevelCur);
   void setDamping(float qCur);
-  // 2 sin(argument), the argument being frequency * piOverSampleRate, brought
-  // inside the stable region for the present damping.
-  float stableCoefficient(float argument);
-  // The two halves of stableCoefficient. takeSineArgument computes the sine of
-  // an argument other than the last and says whether it did; while neither
-  // the sine nor the damping changes, stableSineCoefficient stays the same.
+  // The frequency coefficient in two halves. takeSineArgument computes
+  // 2 sin(argument), the argument being frequency * piOverSampleRate, for an
+  // argument other than the last and says whether it did;
+  // stableSineCoefficient brings it inside the stable region for the present
+  // damping, and stays the same while neither the sine nor the damping changes.
   bool takeSineArgument(float argument);
   float stableSineCoefficient() const;
   // Block-end hygiene: tiny states become 0, and so do states that an input or
@@ -177,11 +176,6 @@ inline float FilterVoice::stableSineCoefficient() const {
   return sineCoeff;
 }
 
-inline float FilterVoice::stableCoefficient(float argument) {
-  takeSineArgument(argument);
-  return stableSineCoefficient();
-}
-
 // The two channels' filter states as stereo samples, for the block loop's
 // filter pass: taken from a FilterVoice and put back into it.
 struct StereoFilterState {
@@ -203,11 +197,7 @@ struct StereoFilterState {
   }
 
   // One filter step of both channels with the voice's coefficients; returns
-  // the wet samples.
-  StereoSample step(StereoSample x, const FilterVoice& k, float filterVolCur) {
-    return step(x, k, splat(2.0f * filterVolCur));
-  }
-  // The same with the gain 2 * filterVolCur in every lane.
+  // the wet samples. volume is the gain 2 * filterVolCur in every lane.
   StereoSample step(StereoSample x, const FilterVoice& k, StereoSample volume) {
     const StereoSample freqCoeff = splat(k.freqCoeff);
     low = low + freqCoeff * band;

@@ -27,7 +27,8 @@ Coefficients coefficientsAt(float frequency, float sampleRate, float q, float lp
   FilterVoice voice;
   voice.setBlend(lpHp, bpLevel);
   voice.setDamping(q);
-  const float freqCoeff = voice.stableCoefficient(frequency * (3.1415927f / sampleRate));
+  voice.takeSineArgument(frequency * (3.1415927f / sampleRate));
+  const float freqCoeff = voice.stableSineCoefficient();
   return {freqCoeff, voice.damping, voice.lowGain, voice.highGain, voice.bandGain};
 }
 
