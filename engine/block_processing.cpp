@@ -169,9 +169,7 @@ void setMix(FilterVoice& v, const MixSettings& mix) {
   }
   state.storeInto(v);
   filter = v;
-  // The flag is only ever 0.0 or 1.0, and only the trace point after this
-  // chunk reads and clears it.
-  if (clipFlag == 0.0f && (largestWet[0] > 1.0f || largestWet[1] > 1.0f)) clipFlag = 1.0f;
+  noteClip(clipFlag, largestWet);
   return sines;
 }
 

@@ -52,7 +52,7 @@ inline StereoSample stereoOutput(StereoSample x, StereoSample wet, const OutputM
 }
 
 // largestWet collects, lane by lane, the magnitude the clip indicator looks at
-// (a NaN leaves it as it is, as a NaN never exceeds 1).
+// (a NaN leaves it as it is, as a NaN never exceeds 1); noteClip hands it on.
 [[gnu::always_inline]] inline void filterFrame(StereoFilterState& state, const FilterVoice& v,
                                                StereoSample& largestWet, const OutputMix& mix,
                                                StereoSample x, float& left, float& right) {
@@ -62,4 +62,10 @@ inline StereoSample stereoOutput(StereoSample x, StereoSample wet, const OutputM
   const StereoSample out = stereoOutput(x, wet, mix);
   left = out[0];
   right = out[1];
+}
+
+// The flag is only ever 0.0 or 1.0, and only the trace point after the chunk
+// reads and clears it.
+inline void noteClip(float& clipFlag, StereoSample largestWet) {
+  if (clipFlag == 0.0f && (largestWet[0] > 1.0f || largestWet[1] > 1.0f)) clipFlag = 1.0f;
 }

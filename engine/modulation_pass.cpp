@@ -178,13 +178,10 @@ struct FilterFrames {
     const StereoSample x{f.left[i], f.right[i], 0.0f, 0.0f};
     filterFrame(state, v, largestWet, output, x, left[i], right[i]);
   }
-  // The flag is only ever 0.0 or 1.0, and only the trace point after this
-  // chunk reads and clears it.
   // Returns the number of new sines.
   int32_t finish(ModulationState& s) {
     state.storeInto(s.filter);
-    float& clipFlag = s.trace.clipFlag;
-    if (clipFlag == 0.0f && (largestWet[0] > 1.0f || largestWet[1] > 1.0f)) clipFlag = 1.0f;
+    noteClip(s.trace.clipFlag, largestWet);
     return sines;
   }
 };
