@@ -20,11 +20,11 @@
 
 #include "bench/playing_transport.h"
 #include "editor/sorvo_filter_edit.h"
-#include "effect/entry.h"
-#include "effect/sorvo_filter.h"
+#include "formats/vst2/entry.h"
+#include "formats/vst2/sorvo_filter.h"
 #include "params/parameter_ids.h"
-#include "platform/gui/cframe.h"
-#include "platform/vst/aeff_editor.h"
+#include "gui/cframe.h"
+#include "formats/vst2/abi/aeff_editor.h"
 #include "tools/demo_loop.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/vst/vst2_abi.h"
+#include "formats/vst2/abi/vst2_abi.h"
 
 inline VstTimeInfo playingTransportAt(int64_t frame, float sampleRate, double tempo) {
   VstTimeInfo info{};

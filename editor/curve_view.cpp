@@ -4,7 +4,7 @@
 
 #include "engine/editor_messages.h"
 #include "params/switch_steps.h"
-#include "platform/gui/cdraw_context.h"
+#include "gui/cdraw_context.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "platform/gui/ccolor.h"
-#include "platform/gui/ccontrol.h"
+#include "gui/ccolor.h"
+#include "gui/ccontrol.h"
 
 class CCurveView : public CControl {
  public:

@@ -1,6 +1,6 @@
 #include "editor/skin_lookup.h"
 
-#include "platform/gui/cbitmap.h"
+#include "gui/cbitmap.h"
 #include "resources/embedded_resources.h"
 
 namespace {

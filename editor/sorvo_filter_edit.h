@@ -39,8 +39,8 @@
 #include "editor/trace_ring.h"
 #include "params/factory_programs.h"
 #include "params/parameter_ids.h"
-#include "platform/gui/aeff_gui_editor.h"
-#include "platform/gui/ccontrol.h"
+#include "gui/aeff_gui_editor.h"
+#include "gui/ccontrol.h"
 
 class CBitmap;
 class CCurveView;

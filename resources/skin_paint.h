@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/gui/text_font.h"
+#include "gui/text_font.h"
 #include "resources/skin_layout.h"
 #include "resources/skin_palette.h"
 

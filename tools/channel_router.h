@@ -10,7 +10,7 @@
 
 #include "tools/channel_plan.h"
 #include "tools/effect_instance.h"
-#include "tools/vst_host/channel_buffers.h"
+#include "hosts/vst2/channel_buffers.h"
 
 class ChannelRouter {
  public:

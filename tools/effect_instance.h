@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-#include "platform/vst/vst2_abi.h"
+#include "formats/vst2/abi/vst2_abi.h"
 #include "tools/midi_file.h"
 #include "tools/offscreen_editor.h"
 #include "tools/plugin_report.h"

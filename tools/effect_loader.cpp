@@ -1,8 +1,8 @@
 #include "tools/effect_loader.h"
 
 #include "tools/lv2_effect.h"
-#include "tools/lv2_host/lv2_bundle.h"
-#include "tools/lv2_host/lv2_host_error.h"
+#include "hosts/lv2/lv2_bundle.h"
+#include "hosts/lv2/lv2_host_error.h"
 #include "tools/tool_error.h"
 #include "tools/vst_effect.h"
 

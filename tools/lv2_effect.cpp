@@ -7,10 +7,10 @@
 #include <lv2/presets/presets.h>
 
 #include "engine/editor_messages.h"
-#include "lv2/editor_message_atom.h"
-#include "lv2/lv2_uris.h"
+#include "formats/lv2/editor_message_atom.h"
+#include "formats/lv2/lv2_uris.h"
 
-#include "tools/lv2_host/lv2_host_error.h"
+#include "hosts/lv2/lv2_host_error.h"
 #include "tools/tool_error.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "lv2/urids.h"
+#include "formats/lv2/urids.h"
 #include "tools/effect_instance.h"
 #include "tools/effect_loader.h"
-#include "tools/lv2_host/lv2_bundle.h"
-#include "tools/lv2_host/lv2_instance.h"
+#include "hosts/lv2/lv2_bundle.h"
+#include "hosts/lv2/lv2_instance.h"
 #include "tools/stdout_diversion.h"
 
 class Lv2Effect : public EffectInstance {

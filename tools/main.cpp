@@ -10,7 +10,7 @@
 #include "tools/preset_command.h"
 #include "tools/render_command.h"
 #include "tools/tool_error.h"
-#include "tools/validate/validate_main.h"
+#include "validator/validate_main.h"
 
 int main(int argc, char** argv) {
   // The validator parses its own options and reports its own errors.

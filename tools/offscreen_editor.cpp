@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/vst/vendor_opcodes.h"
+#include "formats/vst2/abi/vendor_opcodes.h"
 #include "tools/tool_error.h"
 #include "tools/vst_effect.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/vst/vendor_opcodes.h"
+#include "formats/vst2/abi/vendor_opcodes.h"
 #include "tools/vst_effect.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vst/vst2_abi.h"
+#include "formats/vst2/abi/vst2_abi.h"
 
 struct PluginReport {
   struct CanDoAnswer {

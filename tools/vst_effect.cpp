@@ -1,6 +1,6 @@
 #include "tools/vst_effect.h"
 
-#include "platform/vst/vendor_opcodes.h"
+#include "formats/vst2/abi/vendor_opcodes.h"
 #include "tools/tool_error.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "tools/effect_instance.h"
 #include "tools/effect_loader.h"
 #include "tools/stdout_diversion.h"
-#include "tools/vst_host/vst_event_list.h"
-#include "tools/vst_host/vst_instance.h"
-#include "tools/vst_host/vst_module.h"
+#include "hosts/vst2/vst_event_list.h"
+#include "hosts/vst2/vst_instance.h"
+#include "hosts/vst2/vst_module.h"
 
 class VstEffect : public EffectInstance {
  public:

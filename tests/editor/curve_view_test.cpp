@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "editor/curve_view.h"
-#include "platform/gui/cframe.h"
+#include "gui/cframe.h"
 #include "tests/editor/pixels.h"
 
 namespace {

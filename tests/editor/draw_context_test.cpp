@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/gui/cdraw_context.h"
-#include "platform/gui/cregion.h"
+#include "gui/cdraw_context.h"
+#include "gui/cregion.h"
 
 namespace {
 

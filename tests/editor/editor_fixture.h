@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "editor/sorvo_filter_edit.h"
-#include "effect/entry.h"
-#include "platform/gui/cframe.h"
+#include "formats/vst2/entry.h"
+#include "gui/cframe.h"
 #include "tests/editor/pixels.h"
 
 struct HostCall {

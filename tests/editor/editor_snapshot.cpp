@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/vst/vendor_opcodes.h"
+#include "formats/vst2/abi/vendor_opcodes.h"
 #include "tests/support/plugin_host.h"
 
 int main(int argc, char** argv) {

@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "params/parameter_ids.h"
-#include "platform/vst/vendor_opcodes.h"
+#include "formats/vst2/abi/vendor_opcodes.h"
 #include "resources/skin_layout.h"
 #include "tests/editor/layout_views.h"
 #include "tests/editor/pixels.h"

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "editor/curve_view.h"
-#include "platform/gui/cframe.h"
-#include "platform/gui/ckick_button.h"
-#include "platform/gui/cslider.h"
-#include "platform/gui/cvu_meter.h"
+#include "gui/cframe.h"
+#include "gui/ckick_button.h"
+#include "gui/cslider.h"
+#include "gui/cvu_meter.h"
 #include "tests/editor/pixels.h"
 #include "tests/editor/skin.h"
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "editor/sorvo_filter_edit.h"
-#include "effect/entry.h"
+#include "formats/vst2/entry.h"
 #include "engine/editor_messages.h"
 #include "params/parameter_ids.h"
-#include "platform/gui/cframe.h"
+#include "gui/cframe.h"
 #include "resources/skin_layout.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "platform/gui/ccolor.h"
+#include "gui/ccolor.h"
 
 // The colour of pixel (x, y) of an RGB24 or ARGB32 image. ARGB32 values are
 // premultiplied, which leaves opaque pixels (the only ones compared) as they are.

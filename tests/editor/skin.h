@@ -5,7 +5,7 @@
 #include <map>
 
 #include "editor/skin_lookup.h"
-#include "platform/gui/cbitmap.h"
+#include "gui/cbitmap.h"
 
 class Skin {
  public:

@@ -4,8 +4,8 @@
 // the input).
 #pragma once
 
-#include "tools/vst_host/vst_instance.h"
-#include "tools/vst_host/vst_module.h"
+#include "hosts/vst2/vst_instance.h"
+#include "hosts/vst2/vst_module.h"
 
 // The linked effect's entry, as a host finds it in the module.
 const VstModule& linkedEffectModule();

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/vst/vst2_abi.h"
+#include "formats/vst2/abi/vst2_abi.h"
 #include "tests/fuzz/fuzz_host.h"
 #include "tests/fuzz/fuzz_reader.h"
-#include "tools/vst_host/channel_buffers.h"
+#include "hosts/vst2/channel_buffers.h"
 
 // The longest block a session processes.
 inline constexpr int kMaxFuzzFrames = 4096;

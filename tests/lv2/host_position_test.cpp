@@ -2,7 +2,7 @@
 // quarter notes, partial updates, and the count between objects.
 #include <gtest/gtest.h>
 
-#include "lv2/host_position.h"
+#include "formats/lv2/host_position.h"
 
 namespace {
 

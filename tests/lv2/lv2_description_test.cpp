@@ -15,10 +15,10 @@
 #include <lv2/urid/urid.h>
 
 #include "params/factory_programs.h"
-#include "lv2/lv2_uris.h"
-#include "lv2/port_indices.h"
-#include "tools/lv2_host/lv2_bundle.h"
-#include "tools/lv2_host/urid_map.h"
+#include "formats/lv2/lv2_uris.h"
+#include "formats/lv2/port_indices.h"
+#include "hosts/lv2/lv2_bundle.h"
+#include "hosts/lv2/urid_map.h"
 #include "tests/support/plugin_host.h"
 
 namespace {

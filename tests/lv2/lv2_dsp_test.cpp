@@ -14,7 +14,7 @@
 
 #include "params/factory_programs.h"
 #include "engine/editor_messages.h"
-#include "lv2/lv2_uris.h"
+#include "formats/lv2/lv2_uris.h"
 #include "params/parameter_ids.h"
 #include "tests/lv2/lv2_test_host.h"
 #include "tests/support/plugin_host.h"

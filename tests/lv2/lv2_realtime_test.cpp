@@ -7,7 +7,7 @@
 
 #include <lilv/lilv.h>
 
-#include "lv2/lv2_uris.h"
+#include "formats/lv2/lv2_uris.h"
 #include "params/parameter_ids.h"
 #include "tests/lv2/lv2_test_host.h"
 #include "tests/support/allocation_watch.h"

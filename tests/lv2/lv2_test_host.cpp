@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lv2/editor_message_atom.h"
+#include "formats/lv2/editor_message_atom.h"
 
 Lv2TestHost::Lv2TestHost(double sampleRate, bool withFeatures)
     : lv2(DROVANELLE_LV2_BUNDLE),

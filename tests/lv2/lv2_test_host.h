@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "lv2/urids.h"
-#include "tools/lv2_host/lv2_bundle.h"
-#include "tools/lv2_host/lv2_instance.h"
+#include "formats/lv2/urids.h"
+#include "hosts/lv2/lv2_bundle.h"
+#include "hosts/lv2/lv2_instance.h"
 
 class Lv2TestHost {
  public:

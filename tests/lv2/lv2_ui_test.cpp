@@ -18,8 +18,8 @@
 #include <lv2/ui/ui.h>
 
 #include "engine/editor_messages.h"
-#include "lv2/lv2_uris.h"
-#include "lv2/port_indices.h"
+#include "formats/lv2/lv2_uris.h"
+#include "formats/lv2/port_indices.h"
 #include "params/factory_programs.h"
 #include "resources/skin_layout.h"
 #include "tests/lv2/lv2_test_host.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "tools/vst_host/vst_instance.h"
-#include "tools/vst_host/vst_module.h"
+#include "hosts/vst2/vst_instance.h"
+#include "hosts/vst2/vst_module.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;

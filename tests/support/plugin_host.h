@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/vst/vst2_abi.h"
-#include "tools/vst_host/vst_instance.h"
-#include "tools/vst_host/vst_module.h"
+#include "formats/vst2/abi/vst2_abi.h"
+#include "hosts/vst2/vst_instance.h"
+#include "hosts/vst2/vst_module.h"
 
 class PluginHost {
  public:

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/vst/vst2_abi.h"
+#include "formats/vst2/abi/vst2_abi.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/vst/vst2_abi.h"
+#include "formats/vst2/abi/vst2_abi.h"
 
 namespace {
 

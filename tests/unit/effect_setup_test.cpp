@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "effect/sorvo_filter.h"
+#include "formats/vst2/sorvo_filter.h"
 #include "tests/unit/engine_probe.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/gui/text_font.h"
+#include "gui/text_font.h"
 
 namespace {
 

@@ -1,0 +1,86 @@
+#include "formats/lv2/sorvo_filter_ui.h"
+
+#include <cstdint>
+#include <new>
+
+#include <optional>
+
+#include <lv2/atom/atom.h>
+
+#include "formats/lv2/editor_message_atom.h"
+#include "formats/lv2/port_indices.h"
+#include "gui/cframe.h"
+
+SorvoFilterUi* SorvoFilterUi::create(LV2UI_Write_Function write, LV2UI_Controller controller,
+                                     LV2UI_Widget* widget, const LV2_Feature* const* features) {
+  const LV2_URID_Map* map = findUridMap(features);
+  void* parent = featureData(features, LV2_UI__parent);
+  if (map == nullptr || parent == nullptr || widget == nullptr) return nullptr;
+  const auto* touch = static_cast<const LV2UI_Touch*>(featureData(features, LV2_UI__touch));
+  auto* ui = new (std::nothrow) SorvoFilterUi(write, controller, *map, touch);
+  if (ui == nullptr) return nullptr;
+  if (!ui->open(parent, static_cast<const LV2UI_Resize*>(featureData(features, LV2_UI__resize)))) {
+    delete ui;
+    return nullptr;
+  }
+  *widget = ui->widget();
+  return ui;
+}
+
+SorvoFilterUi::SorvoFilterUi(LV2UI_Write_Function write, LV2UI_Controller controller,
+                             const LV2_URID_Map& map, const LV2UI_Touch* touch)
+    : urids(map), ports(write, controller, urids, touch), editor(ports) {
+  ports.setEditor(&editor);
+}
+
+SorvoFilterUi::~SorvoFilterUi() {
+  ports.sendEditorClosed();
+  editor.close();
+  ports.setEditor(nullptr);
+}
+
+bool SorvoFilterUi::open(void* parent, const LV2UI_Resize* resize) {
+  editor.open(parent);
+  if (widget() == nullptr) return false;
+  const CRect& size = editor.getRect();
+  if (resize != nullptr && resize->ui_resize != nullptr)
+    resize->ui_resize(resize->handle, size.width(), size.height());
+  return true;
+}
+
+LV2UI_Widget SorvoFilterUi::widget() const {
+  const CFrame* frame = editor.getFrame();
+  if (frame == nullptr) return nullptr;
+  // An X11 UI's widget is its window, the Window id as a pointer.
+  return reinterpret_cast<LV2UI_Widget>(frame->getWindowId());
+}
+
+void SorvoFilterUi::portEvent(uint32_t port, uint32_t size, uint32_t format,
+                              const void* buffer) {
+  if (buffer == nullptr) return;
+  if (format == 0) {
+    if (port < static_cast<uint32_t>(kNumParams) && size == sizeof(float))
+      ports.showValue(static_cast<int32_t>(port), *static_cast<const float*>(buffer));
+  } else if (format == urids.atomEventTransfer && port == kMessagesOutPort) {
+    readMessage(buffer, size);
+  }
+}
+
+// One of the plug-in's messages: a parameter value the engine holds (0..29)
+// goes to the mirrored ports, a display message to the editor as the engine's
+// messages go in the VST 2.4 build.
+void SorvoFilterUi::readMessage(const void* buffer, uint32_t size) {
+  const std::optional<EditorMessageAtom> message =
+      readEditorMessage(static_cast<const LV2_Atom*>(buffer), size, urids);
+  if (!message) return;
+  if (message->index >= 0 && message->index < kNumParams)
+    ports.showValue(message->index, message->value);
+  else
+    editor.setParameter(message->index, message->value);
+}
+
+int SorvoFilterUi::idle() {
+  ports.sendPendingRequest();
+  editor.idle();
+  return 0;
+}

@@ -1,0 +1,231 @@
+#include "formats/vst2/sorvo_filter.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "formats/vst2/program_bank.h"
+#include "engine/editor_messages.h"
+#include "params/parameter_catalogue.h"
+#include "params/parameter_ids.h"
+#include "formats/vst2/abi/aeff_editor.h"
+#include "formats/vst2/abi/host_text.h"
+#include "formats/vst2/abi/vendor_opcodes.h"
+
+namespace {
+
+constexpr VstInt32 kUniqueId = fourCharCode('q', 'T', '7', 'w');
+constexpr VstInt32 kFirstUserProgram = 8;
+// ppq position, tempo, bars and time signature.
+constexpr VstInt32 kTimeRequestMask = kVstPpqPosValid | kVstTempoValid | kVstBarsValid | kVstTimeSigValid;
+constexpr char kEffectName[] = "Drovanelle";
+constexpr char kVendorName[] = "Vandrek";
+constexpr char kUserProgramName[] = "User";
+
+constexpr const char* kCanDoYes[] = {
+    "plugAsChannelInsert", "plugAsSend",       "mixDryWet",
+    "2in2out",             "1in1out",          "1in2out",
+    "receiveVstEvents",    "receiveVstMidiEvent", "receiveVstTimeInfo",
+};
+
+bool isUserName(const char* name) { return std::strcmp(name, kUserProgramName) == 0; }
+
+}  // namespace
+
+static_assert(kTimeRequestMask == 0x2E00);
+
+SorvoFilter::SorvoFilter(audioMasterCallback master, EditorFactory makeEditor)
+    : AudioEffectX(master, kNumPrograms, kNumParams), engine(*this) {
+  setNumInputs(2);
+  setNumOutputs(2);
+  setUniqueID(kUniqueId);
+  canProcessReplacing(true);
+
+  if (makeEditor) {
+    editorView = makeEditor(*this);
+    setEditor(editorView);
+  }
+
+  programs = new SvProgram[kNumPrograms];
+  for (VstInt32 i = 0; i < kNumPrograms; ++i) programs[i].getProgData(i);
+  setProgram(kFirstUserProgram);
+}
+
+SorvoFilter::~SorvoFilter() { delete[] programs; }
+
+void SorvoFilter::suspend() {}
+
+void SorvoFilter::resume() {
+  engine.setSampleRate(getSampleRate());
+  AudioEffectX::resume();
+}
+
+void SorvoFilter::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
+  engine.processReplacing(inputs, outputs, sampleFrames);
+}
+
+void SorvoFilter::setParameter(VstInt32 index, float value) {
+  if (index >= kNumParams) {
+    if (editorView) editorView->setParameter(index, value);
+    return;
+  }
+  if (index < 0) return;
+  applyParameter(engine, index, value, *this);
+  programs[getProgram()].fValues[index] = value;
+  if (editorView) editorView->setParameter(index, value);
+}
+
+float SorvoFilter::getParameter(VstInt32 index) { return parameterValue(engine, index); }
+
+void SorvoFilter::setProgram(VstInt32 program) {
+  if (program < 0 || program >= kNumPrograms) return;
+  AudioEffectX::setProgram(program);
+  for (VstInt32 i = 0; i < kNumParams; ++i) setParameter(i, programs[program].fValues[i]);
+}
+
+void SorvoFilter::setProgramName(char* name) {
+  char* target = programs[getProgram()].cName;
+  // Hosts pass at most 24 bytes; the name keeps 23 characters and the terminator.
+  std::size_t length = 0;
+  while (length + 1 < kProgramNameBytes && name[length] != '\0') ++length;
+  std::memcpy(target, name, length);
+  target[length] = '\0';
+}
+
+void SorvoFilter::getProgramName(char* name) {
+  const VstInt32 current = getProgram();
+  const char* stored = programs[current].cName;
+  if (isUserName(stored))
+    std::snprintf(name, kVstProgramNameBytes, "%s%ld", kUserProgramName,
+                  static_cast<long>(current + 1));
+  else
+    copyHostText(name, stored, kVstProgramNameBytes);
+}
+
+bool SorvoFilter::getProgramNameIndexed(VstInt32, VstInt32 index, char* text) {
+  if (index < 0 || index >= kNumPrograms) return false;
+  const char* stored = programs[index].cName;
+  if (isUserName(stored))
+    std::snprintf(text, kVstProgramNameBytes, "%s %ld", kUserProgramName,
+                  static_cast<long>(index - 8));
+  else
+    copyHostText(text, stored, kVstProgramNameBytes);
+  return true;
+}
+
+void SorvoFilter::getParameterLabel(VstInt32 index, char* label) {
+  copyHostText(label, parameterLabel(index), kVstParamTextBytes);
+}
+
+void SorvoFilter::getParameterDisplay(VstInt32 index, char* text) {
+  formatParameterDisplay(engine, index, text, kVstParamTextBytes);
+}
+
+void SorvoFilter::getParameterName(VstInt32 index, char* text) {
+  if (const char* name = parameterName(index)) copyHostText(text, name, kVstParamTextBytes);
+}
+
+VstInt32 SorvoFilter::processEvents(VstEvents* events) {
+  // VstEvents declares two pointers; hosts allocate numEvents of them, so the
+  // list is read through a pointer, not the declared array.
+  VstEvent* const* list = events->events;
+  for (VstInt32 i = 0; i < events->numEvents; ++i) {
+    const VstEvent* event = list[i];
+    if (event == nullptr || event->type != kVstMidiType) continue;
+    const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
+    engine.handleMidi(static_cast<uint8_t>(midi->midiData[0]),
+                      static_cast<uint8_t>(midi->midiData[1]),
+                      static_cast<uint8_t>(midi->midiData[2]));
+  }
+  return 1;
+}
+
+bool SorvoFilter::getEffectName(char* name) {
+  copyHostText(name, kEffectName, kVstEffectNameBytes);
+  return true;
+}
+
+bool SorvoFilter::getVendorString(char* text) {
+  copyHostText(text, kVendorName, kVstVendorStringBytes);
+  return true;
+}
+
+bool SorvoFilter::getProductString(char* text) {
+  copyHostText(text, kEffectName, kVstProductStringBytes);
+  return true;
+}
+
+VstInt32 SorvoFilter::canDo(char* text) {
+  for (const char* answer : kCanDoYes)
+    if (std::strcmp(text, answer) == 0) return 1;
+  return 0;
+}
+
+VstInt32 SorvoFilter::getPlugCategory() { return kPlugCategEffect; }
+
+VstIntPtr SorvoFilter::vendorSpecific(VstInt32 index, VstIntPtr, void* ptr, float) {
+  if (index == kVendorEditorSnapshot && ptr && editorView)
+    return editorView->writeSnapshot(static_cast<const char*>(ptr)) ? 1 : 0;
+  if (index == kVendorOffscreenEditor) return editorView ? 1 : 0;
+  if (index == kVendorDisplayTally) return reportDisplayTally(ptr);
+  return 0;
+}
+
+VstIntPtr SorvoFilter::reportDisplayTally(void* ptr) const {
+  auto* tally = static_cast<VendorDisplayTally*>(ptr);
+  if (tally == nullptr || tally->byteSize < static_cast<int32_t>(sizeof(VendorDisplayTally))) return 0;
+  tally->sweepStarts = displayCounts.sweepStarts.load(std::memory_order_relaxed);
+  tally->tracePoints = displayCounts.tracePoints.load(std::memory_order_relaxed);
+  tally->silenceNotices = displayCounts.silenceNotices.load(std::memory_order_relaxed);
+  tally->clipLamps = displayCounts.clipLamps.load(std::memory_order_relaxed);
+  return 1;
+}
+
+static_assert(std::atomic<int32_t>::is_always_lock_free);
+
+void SorvoFilter::countDisplayMessage(int32_t index, float value) {
+  // Single writer (the audio thread): a relaxed load and store, no
+  // read-modify-write.
+  const auto bump = [](std::atomic<int32_t>& count) {
+    const int32_t now = count.load(std::memory_order_relaxed);
+    if (now < INT32_MAX) count.store(now + 1, std::memory_order_relaxed);
+  };
+  switch (index) {
+    case kTraceValue:
+      bump(displayCounts.tracePoints);
+      if (value > kMarkedTraceAbove) bump(displayCounts.sweepStarts);
+      break;
+    case kClearDisplay:
+      bump(displayCounts.silenceNotices);
+      break;
+    case kLampClip:
+      if (value > 0.0f) bump(displayCounts.clipLamps);
+      break;
+    default:
+      break;
+  }
+}
+
+void SorvoFilter::checkTempo() { engine.checkTempo(); }
+
+bool SorvoFilter::fetchHostTime(HostTime& time) {
+  const VstTimeInfo* info = getTimeInfo(kTimeRequestMask);
+  if (info == nullptr) return false;
+  time.ppqPos = info->ppqPos;
+  time.tempo = info->tempo;
+  time.barStartPos = info->barStartPos;
+  time.timeSigNumerator = info->timeSigNumerator;
+  time.ppqPosValid = (info->flags & kVstPpqPosValid) != 0;
+  time.tempoValid = (info->flags & kVstTempoValid) != 0;
+  time.barsValid = (info->flags & kVstBarsValid) != 0;
+  time.timeSigValid = (info->flags & kVstTimeSigValid) != 0;
+  return true;
+}
+
+void SorvoFilter::sendToEditor(int32_t index, float value) {
+  countDisplayMessage(index, value);
+  if (editorView) editorView->setParameter(index, value);
+}
+
+void SorvoFilter::linkedParameterChanged(int32_t index, float value) {
+  callHost(audioMasterAutomate, index, 0, nullptr, value);
+}

@@ -1,4 +1,0 @@
-// drovanelle-validate: the validator on its own.
-#include "tools/validate/validate_main.h"
-
-int main(int argc, char** argv) { return validateMain(argc, argv); }

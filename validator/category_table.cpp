@@ -1,0 +1,36 @@
+#include <array>
+
+#include "validator/category.h"
+
+namespace {
+
+constexpr std::array<Category, 10> kCategories = {{
+    {"lifecycle", "open and close, cold and warm; several instances; set-up orders",
+     runLifecycleChecks},
+    {"texts", "identity, parameter and program texts", runTextChecks},
+    {"programs", "switching, names, renaming, out-of-range numbers", runProgramChecks},
+    {"audio", "every sample rate, block size, input and program", runAudioChecks},
+    {"automation", "parameter changes between sub-blocks, in and out of range",
+     runAutomationChecks},
+    {"threaded-automation", "parameter changes from a second thread while processing",
+     runThreadedAutomationChecks},
+    {"midi", "random MIDI events with every MIDI switch on", runMidiChecks},
+    {"host-time", "hostile and missing host time answers", runHostTimeChecks},
+    {"editor", "open, idle and close, offscreen and in an X11 window", runEditorChecks},
+    {"threaded-editor", "the editor while another thread processes and automates",
+     runThreadedEditorChecks},
+}};
+
+constexpr std::array<Category, 4> kLv2Categories = {{
+    {"lv2-lifecycle", "instantiate and free, cold and warm; activation cycles; no features",
+     runLv2LifecycleChecks},
+    {"lv2-audio", "every sample rate, block size and input", runLv2AudioChecks},
+    {"lv2-parameters", "control values at random, at their ends and beyond, between runs",
+     runLv2ParameterChecks},
+    {"lv2-events", "random MIDI and hostile time:Position objects", runLv2EventChecks},
+}};
+
+}  // namespace
+
+std::span<const Category> allCategories() { return kCategories; }
+std::span<const Category> lv2Categories() { return kLv2Categories; }
