@@ -1,0 +1,57 @@
+#include "hosts/clap/clap_events.h"
+
+#include <cmath>
+
+namespace {
+
+template <class Event>
+clap::EventHeader headerOf(uint16_t type, uint32_t time) {
+  return {sizeof(Event), time, clap::kCoreEventSpace, type, 0};
+}
+
+}  // namespace
+
+clap::ParamValueEvent makeParamValue(uint32_t time, clap::Id paramId, double value) {
+  return {headerOf<clap::ParamValueEvent>(clap::kEventParamValue, time),
+          paramId, nullptr, -1, -1, -1, -1, value};
+}
+
+clap::ParamGestureEvent makeParamGesture(uint32_t time, clap::Id paramId, bool begin) {
+  return {headerOf<clap::ParamGestureEvent>(
+              begin ? clap::kEventParamGestureBegin : clap::kEventParamGestureEnd, time),
+          paramId};
+}
+
+clap::NoteEvent makeNote(uint16_t type, uint32_t time, int16_t portIndex, int16_t channel,
+                         int16_t key, double velocity) {
+  return {headerOf<clap::NoteEvent>(type, time), -1, portIndex, channel, key, velocity};
+}
+
+clap::MidiEvent makeMidi(uint32_t time, uint16_t portIndex, uint8_t status, uint8_t data1,
+                         uint8_t data2) {
+  return {headerOf<clap::MidiEvent>(clap::kEventMidi, time), portIndex, {status, data1, data2}};
+}
+
+int64_t toFixedPoint(double value) {
+  return std::llround(value * static_cast<double>(clap::kBeatTimeFactor));
+}
+
+double fromFixedPoint(int64_t value) {
+  return static_cast<double>(value) / static_cast<double>(clap::kBeatTimeFactor);
+}
+
+clap::TransportEvent makeTransport(uint32_t time, const ClapSongPosition& position) {
+  clap::TransportEvent event{};
+  event.header = headerOf<clap::TransportEvent>(clap::kEventTransport, time);
+  event.flags = clap::kTransportHasTempo | clap::kTransportHasBeatsTimeline |
+                clap::kTransportHasSecondsTimeline | clap::kTransportHasTimeSignature |
+                (position.playing ? clap::kTransportIsPlaying : 0u);
+  event.songPositionBeats = toFixedPoint(position.beats);
+  event.songPositionSeconds = toFixedPoint(position.seconds);
+  event.tempo = position.tempo;
+  event.barStart = toFixedPoint(position.barStartBeats);
+  event.barNumber = position.barNumber;
+  event.timeSignatureNumerator = position.timeSignatureNumerator;
+  event.timeSignatureDenominator = position.timeSignatureDenominator;
+  return event;
+}
