@@ -99,8 +99,10 @@ struct ClapHostCallbacks {
 };
 
 const void* ClapHostCallbacks::getExtension(const clap::Host* host, const char* extensionId) {
+  ClapInstance& instance = of(host);
+  if (!instance.initStarted) instance.misplaced("get_extension before init");
   if (extensionId == nullptr) return nullptr;
-  const ClapHostProfile& offers = of(host).profile;
+  const ClapHostProfile& offers = instance.profile;
   const struct {
     const char* id;
     bool offered;
@@ -160,6 +162,7 @@ ClapInstance::ClapInstance(const ClapModule& module, const std::string& requeste
       pluginRecord->process == nullptr || pluginRecord->getExtension == nullptr) {
     throw ClapHostError(module.path() + " created " + id + " with an incomplete function record");
   }
+  initStarted = true;
   if (!pluginRecord->init(pluginRecord)) {
     pluginRecord->destroy(pluginRecord);
     throw ClapHostError("the plug-in " + id + " of " + module.path() + " failed to initialise");
@@ -274,6 +277,15 @@ void ClapInstance::stopProcessing() {
   AudioThreadRole role(*this);
   if (pluginRecord->stopProcessing != nullptr) pluginRecord->stopProcessing(pluginRecord);
   isProcessing = false;
+}
+
+bool ClapInstance::resume(double sampleRate, uint32_t maxFrames) {
+  return activate(sampleRate, 1, maxFrames) && startProcessing();
+}
+
+void ClapInstance::suspend() {
+  stopProcessing();
+  deactivate();
 }
 
 void ClapInstance::reset() {

@@ -95,6 +95,10 @@ class ClapInstance {
   void stopProcessing();
   void reset();
   bool processing() const { return isProcessing; }
+  // As hosts start playing: activate, then startProcessing on this thread.
+  bool resume(double sampleRate, uint32_t maxFrames);
+  // stopProcessing, then deactivate.
+  void suspend();
   // One block: the inputs' channels, port after port (as audioPorts lists
   // them), and the outputs' likewise; the two may be the same buffers. The
   // events are the block's input list; what the plug-in sends back is in
@@ -159,8 +163,11 @@ class ClapInstance {
   std::string id;
   std::thread::id mainThread;
   std::atomic<std::thread::id> audioThread{};
+  // Read by the main thread's idle while another thread processes.
   bool isActive = false;
-  bool isProcessing = false;
+  std::atomic<bool> isProcessing{false};
+  // Host extensions may be asked for from the plug-in's init on.
+  bool initStarted = false;
   std::atomic<bool> beingActivated{false};
   std::atomic<bool> callbackRequested{false};
   std::atomic<bool> flushRequested{false};

@@ -31,7 +31,7 @@ ClapModule::ClapModule(const std::string& path, Unload unload)
     problem = path + " is not a CLAP plug-in: it exports no " + clap::kEntrySymbol;
   } else if (!clap::isCompatible(entryRecord->clapVersion)) {
     problem = path + " speaks CLAP " + versionText(entryRecord->clapVersion) +
-              ", which this host does not";
+              ", which this host does not speak";
   } else if (entryRecord->init == nullptr || entryRecord->getFactory == nullptr ||
              entryRecord->deinit == nullptr) {
     problem = path + " has an incomplete CLAP entry";
@@ -74,6 +74,10 @@ std::vector<ClapPluginDescription> ClapModule::plugins() const {
         pluginFactory->getPluginDescriptor(pluginFactory, index);
     if (descriptor == nullptr)
       throw ClapHostError(modulePath + " gives no descriptor for plug-in " + std::to_string(index));
+    if (!clap::isCompatible(descriptor->clapVersion))
+      throw ClapHostError(modulePath + " describes plug-in " + std::to_string(index) +
+                          " in CLAP " + versionText(descriptor->clapVersion) +
+                          ", which this host does not speak");
     if (descriptor->id == nullptr || *descriptor->id == '\0' || descriptor->name == nullptr ||
         *descriptor->name == '\0')
       throw ClapHostError(modulePath + " describes plug-in " + std::to_string(index) +

@@ -8,7 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "formats/clap/abi/latency.h"
 #include "formats/clap/abi/log.h"
+#include "formats/clap/abi/state.h"
+#include "formats/clap/abi/timer_support.h"
 #include "hosts/clap/clap_event_list.h"
 #include "hosts/clap/clap_events.h"
 #include "hosts/clap/clap_host_error.h"
@@ -122,6 +125,7 @@ TEST(ClapHost, ParameterEventsActAtTheirOffsetsOnAnAudioThreadOfItsOwn) {
   std::thread audio([&] {
     ASSERT_TRUE(instance.startProcessing());
     status = block.run(instance, events);
+    instance.reset();
     instance.stopProcessing();
   });
   audio.join();
@@ -178,8 +182,7 @@ TEST(ClapHost, NoteEventsReachThePluginAtTheirOffsets) {
 TEST(ClapHost, TheTransportArrivesAndItsAbsenceToo) {
   ClapModule module(CLAP_FIXTURE_NONE);
   ClapInstance instance(module);
-  ASSERT_TRUE(instance.activate(44100.0, 1, kFrames));
-  ASSERT_TRUE(instance.startProcessing());
+  ASSERT_TRUE(instance.resume(44100.0, kFrames));
   ClapSongPosition position;
   position.tempo = 96.0;
   position.beats = 8.5;
@@ -336,6 +339,77 @@ TEST(ClapHost, TimersAndDescriptorsRunOnTheMainLoop) {
   EXPECT_EQ(plain.runLoop().fdCount(), 0u);
   plain.idle(std::chrono::milliseconds(1));
   EXPECT_FALSE(logged(plain, "timer"));
+}
+
+// The host's side as a plug-in reaches it: each request is kept, and one made
+// on a thread or at a time the interface forbids is counted as misplaced.
+TEST(ClapHost, HostExtensionsKeepRequestsAndCountMisplacedOnes) {
+  using Counter = std::atomic<long> ClapHostRequests::*;
+  const auto extension = [](const clap::Host* host, const char* id) {
+    return host->getExtension(host, id);
+  };
+  const struct {
+    const char* name;
+    std::function<void(const clap::Host*)> call;
+    bool fromWorker;
+    Counter counted;
+    const char* misplaced;
+  } cases[] = {
+      {"request_flush from a worker",
+       [&](const clap::Host* h) {
+         static_cast<const clap::HostParams*>(extension(h, clap::kExtParams))->requestFlush(h);
+       },
+       true, &ClapHostRequests::flushes, nullptr},
+      {"params rescan from a worker",
+       [&](const clap::Host* h) {
+         static_cast<const clap::HostParams*>(extension(h, clap::kExtParams))
+             ->rescan(h, clap::kParamRescanValues);
+       },
+       true, &ClapHostRequests::paramRescans, "params rescan"},
+      {"mark_dirty on the main thread",
+       [&](const clap::Host* h) {
+         static_cast<const clap::HostState*>(extension(h, clap::kExtState))->markDirty(h);
+       },
+       false, &ClapHostRequests::dirtyMarks, nullptr},
+      {"mark_dirty from a worker",
+       [&](const clap::Host* h) {
+         static_cast<const clap::HostState*>(extension(h, clap::kExtState))->markDirty(h);
+       },
+       true, &ClapHostRequests::dirtyMarks, "state mark_dirty"},
+      {"latency changed outside activate",
+       [&](const clap::Host* h) {
+         static_cast<const clap::HostLatency*>(extension(h, clap::kExtLatency))->changed(h);
+       },
+       false, &ClapHostRequests::latencyChanges, "latency changed outside activate"},
+      {"a timer registered from a worker",
+       [&](const clap::Host* h) {
+         clap::Id timer = clap::kInvalidId;
+         static_cast<const clap::HostTimerSupport*>(extension(h, clap::kExtTimerSupport))
+             ->registerTimer(h, 30, &timer);
+       },
+       true, nullptr, "timer register"},
+      {"request_callback from a worker", [](const clap::Host* h) { h->requestCallback(h); }, true,
+       &ClapHostRequests::callbacks, nullptr},
+      {"request_restart", [](const clap::Host* h) { h->requestRestart(h); }, false,
+       &ClapHostRequests::restarts, nullptr},
+  };
+  ClapModule module(CLAP_FIXTURE_NONE);
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    ClapInstance instance(module);
+    if (test.fromWorker)
+      std::thread([&] { test.call(instance.host()); }).join();
+    else
+      test.call(instance.host());
+    if (test.counted != nullptr) {
+      EXPECT_EQ((instance.requests().*test.counted).load(), 1);
+    }
+    EXPECT_EQ(instance.requests().misplacedCalls.load(), test.misplaced != nullptr ? 1 : 0);
+    EXPECT_STREQ(instance.requests().lastMisplacedCall.load(),
+                 test.misplaced != nullptr ? test.misplaced : "");
+    instance.idle();
+    EXPECT_EQ(misbehaviour(instance), "");
+  }
 }
 
 TEST(ClapHost, BrokenModulesAndPluginsAreErrorsNotCrashes) {
