@@ -16,7 +16,7 @@ void ClapEventList::clear() {
 }
 
 bool ClapEventList::add(const clap::EventHeader& event) {
-  if (event.size < sizeof(clap::EventHeader)) return false;
+  if (event.size < sizeof(clap::EventHeader) || event.size > kLargestEvent) return false;
   const std::size_t units = (event.size + sizeof(uint64_t) - 1) / sizeof(uint64_t);
   if (usedUnits + units > storage.size()) storage.resize(std::max(storage.size() * 2, usedUnits + units));
   std::memcpy(storage.data() + usedUnits, &event, event.size);

@@ -19,8 +19,11 @@ class ClapEventList {
   ClapEventList& operator=(const ClapEventList&) = delete;
 
   void clear();
+  // No core event comes near this size; a header that claims more is broken.
+  static constexpr uint32_t kLargestEvent = 4096;
+
   // Allocates only when the list outgrows its room. A header whose size is
-  // smaller than a header's is not an event and is refused.
+  // below a header's or above kLargestEvent is refused.
   bool add(const clap::EventHeader& event);
   template <class Event>
   bool add(const Event& event) {

@@ -97,6 +97,7 @@ struct Fixture {
   const clap::HostPosixFdSupport* fds = nullptr;
   clap::Id timer = clap::kInvalidId;
   int wake[2] = {-1, -1};
+  bool active = false;
   // Written on the audio thread, read on the main thread; never at once.
   std::atomic<double> values[sizeof(kParams) / sizeof(kParams[0])];
 };
@@ -194,10 +195,14 @@ void pluginDestroy(const clap::Plugin* plugin) {
 
 bool pluginActivate(const clap::Plugin* plugin, double, uint32_t, uint32_t) {
   expectMain(fixtureOf(plugin), "activate");
+  fixtureOf(plugin).active = true;
   return true;
 }
 
-void pluginDeactivate(const clap::Plugin* plugin) { expectMain(fixtureOf(plugin), "deactivate"); }
+void pluginDeactivate(const clap::Plugin* plugin) {
+  expectMain(fixtureOf(plugin), "deactivate");
+  fixtureOf(plugin).active = false;
+}
 
 bool pluginStartProcessing(const clap::Plugin* plugin) {
   expectAudio(fixtureOf(plugin), "start_processing");
@@ -335,6 +340,10 @@ bool paramTextToValue(const clap::Plugin* plugin, clap::Id id, const char* text,
 void paramFlush(const clap::Plugin* plugin, const clap::InputEvents* in,
                 const clap::OutputEvents* out) {
   Fixture& fixture = fixtureOf(plugin);
+  if (fixture.active)
+    expectAudio(fixture, "params flush while active");
+  else
+    expectMain(fixture, "params flush while not active");
   const uint32_t count = in->size(in);
   for (uint32_t index = 0; index < count; ++index) apply(fixture, *in->get(in, index), out);
 }
