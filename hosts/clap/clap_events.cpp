@@ -9,17 +9,17 @@ clap::EventHeader headerOf(uint16_t type, uint32_t time) {
   return {sizeof(Event), time, clap::kCoreEventSpace, type, 0};
 }
 
+// Beats and seconds share one fixed-point scale.
+static_assert(clap::kBeatTimeFactor == clap::kSecondTimeFactor);
+int64_t toFixedPoint(double value) {
+  return std::llround(value * static_cast<double>(clap::kBeatTimeFactor));
+}
+
 }  // namespace
 
 clap::ParamValueEvent makeParamValue(uint32_t time, clap::Id paramId, double value) {
   return {headerOf<clap::ParamValueEvent>(clap::kEventParamValue, time),
           paramId, nullptr, -1, -1, -1, -1, value};
-}
-
-clap::ParamGestureEvent makeParamGesture(uint32_t time, clap::Id paramId, bool begin) {
-  return {headerOf<clap::ParamGestureEvent>(
-              begin ? clap::kEventParamGestureBegin : clap::kEventParamGestureEnd, time),
-          paramId};
 }
 
 clap::NoteEvent makeNote(uint16_t type, uint32_t time, int16_t portIndex, int16_t channel,
@@ -30,14 +30,6 @@ clap::NoteEvent makeNote(uint16_t type, uint32_t time, int16_t portIndex, int16_
 clap::MidiEvent makeMidi(uint32_t time, uint16_t portIndex, uint8_t status, uint8_t data1,
                          uint8_t data2) {
   return {headerOf<clap::MidiEvent>(clap::kEventMidi, time), portIndex, {status, data1, data2}};
-}
-
-int64_t toFixedPoint(double value) {
-  return std::llround(value * static_cast<double>(clap::kBeatTimeFactor));
-}
-
-double fromFixedPoint(int64_t value) {
-  return static_cast<double>(value) / static_cast<double>(clap::kBeatTimeFactor);
 }
 
 clap::TransportEvent makeTransport(uint32_t time, const ClapSongPosition& position) {

@@ -7,7 +7,6 @@
 #include "formats/clap/abi/events.h"
 
 clap::ParamValueEvent makeParamValue(uint32_t time, clap::Id paramId, double value);
-clap::ParamGestureEvent makeParamGesture(uint32_t time, clap::Id paramId, bool begin);
 // kEventNoteOn, kEventNoteOff or kEventNoteChoke; no note ID.
 clap::NoteEvent makeNote(uint16_t type, uint32_t time, int16_t portIndex, int16_t channel,
                          int16_t key, double velocity);
@@ -29,6 +28,3 @@ struct ClapSongPosition {
 
 // Tempo, both timelines and the time signature, flagged as present.
 clap::TransportEvent makeTransport(uint32_t time, const ClapSongPosition& position);
-// Beats or seconds in the fixed-point form of the transport record.
-int64_t toFixedPoint(double value);
-double fromFixedPoint(int64_t value);

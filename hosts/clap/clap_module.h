@@ -34,7 +34,6 @@ class ClapModule {
   static bool isResident(const std::string& path);
 
   const std::string& path() const { return modulePath; }
-  const clap::PluginEntry& entry() const { return *entryRecord; }
   const clap::PluginFactory& factory() const { return *pluginFactory; }
   // Another factory of the module by ID, or null.
   const void* otherFactory(const char* factoryId) const;

@@ -20,7 +20,6 @@ ClapMemoryOutputStream::ClapMemoryOutputStream(ClapStreamShape streamShape)
 int64_t ClapMemoryOutputStream::write(const clap::OutputStream* stream, const void* buffer,
                                       uint64_t size) {
   auto* self = static_cast<ClapMemoryOutputStream*>(stream->ctx);
-  ++self->callCount;
   const std::size_t chunk =
       chunkOf(size, std::numeric_limits<std::size_t>::max(), self->shape);
   if (buffer == nullptr || self->written.size() + chunk > self->shape.failAfter) return -1;
@@ -36,7 +35,6 @@ ClapMemoryInputStream::ClapMemoryInputStream(std::span<const uint8_t> bytes,
 int64_t ClapMemoryInputStream::read(const clap::InputStream* stream, void* buffer,
                                     uint64_t size) {
   auto* self = static_cast<ClapMemoryInputStream*>(stream->ctx);
-  ++self->callCount;
   const std::size_t chunk = chunkOf(size, self->source.size() - self->position, self->shape);
   if (buffer == nullptr || self->position + chunk > self->shape.failAfter) return -1;
   if (chunk > 0) std::memcpy(buffer, self->source.data() + self->position, chunk);

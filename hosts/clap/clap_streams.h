@@ -25,15 +25,12 @@ class ClapMemoryOutputStream {
 
   const clap::OutputStream* stream() const { return &record; }
   const std::vector<uint8_t>& bytes() const { return written; }
-  // write calls made, failures included.
-  long calls() const { return callCount; }
 
  private:
   static int64_t write(const clap::OutputStream* stream, const void* buffer, uint64_t size);
 
   ClapStreamShape shape;
   std::vector<uint8_t> written;
-  long callCount = 0;
   clap::OutputStream record;
 };
 
@@ -45,8 +42,6 @@ class ClapMemoryInputStream {
   ClapMemoryInputStream& operator=(const ClapMemoryInputStream&) = delete;
 
   const clap::InputStream* stream() const { return &record; }
-  // read calls made, failures included.
-  long calls() const { return callCount; }
 
  private:
   static int64_t read(const clap::InputStream* stream, void* buffer, uint64_t size);
@@ -54,6 +49,5 @@ class ClapMemoryInputStream {
   std::span<const uint8_t> source;
   ClapStreamShape shape;
   std::size_t position = 0;
-  long callCount = 0;
   clap::InputStream record;
 };

@@ -10,6 +10,7 @@
 
 #include "formats/clap/abi/latency.h"
 #include "formats/clap/abi/log.h"
+#include "formats/clap/abi/presets.h"
 #include "formats/clap/abi/state.h"
 #include "formats/clap/abi/timer_support.h"
 #include "hosts/clap/clap_event_list.h"
@@ -81,6 +82,8 @@ TEST(ClapHost, ListsDescriptorsAndPortsAndUnloadsTheModule) {
     EXPECT_EQ(plugins[0].features, (std::vector<std::string>{"audio-effect", "stereo"}));
     EXPECT_EQ(plugins[1].id, kMonoPlugin);
     EXPECT_EQ(plugins[1].features, (std::vector<std::string>{"audio-effect"}));
+    EXPECT_EQ(module.otherFactory(clap::kPluginFactoryId), &module.factory());
+    EXPECT_EQ(module.otherFactory(clap::kPresetDiscoveryFactoryId), nullptr);
 
     const struct {
       const char* id;
@@ -102,8 +105,11 @@ TEST(ClapHost, ListsDescriptorsAndPortsAndUnloadsTheModule) {
       ASSERT_EQ(notes.size(), 1u);
       EXPECT_EQ(notes[0].supportedDialects, clap::kNoteDialectClap | clap::kNoteDialectMidi);
       EXPECT_TRUE(instance.notePorts(false).empty());
+      EXPECT_STREQ(instance.plugin()->desc->id, layout.id);
       ASSERT_TRUE(instance.activate(48000.0, 1, kFrames));
+      EXPECT_TRUE(instance.active());
       EXPECT_EQ(instance.inputChannels(), layout.channels);
+      EXPECT_EQ(instance.outputChannels(), layout.channels);
       EXPECT_EQ(instance.latency(), 0u);
       EXPECT_EQ(misbehaviour(instance), "");
     }
@@ -198,6 +204,9 @@ TEST(ClapHost, TheTransportArrivesAndItsAbsenceToo) {
   instance.stopProcessing();
   EXPECT_EQ(instance.paramValue(kTempo), 0.0);
   EXPECT_EQ(instance.paramValue(kBeats), 0.0);
+  instance.suspend();
+  EXPECT_FALSE(instance.processing());
+  EXPECT_FALSE(instance.active());
 }
 
 TEST(ClapHost, FlushAppliesEventsWithoutAudioOnTheRightThread) {
