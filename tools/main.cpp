@@ -4,12 +4,12 @@
 #include <exception>
 #include <string_view>
 
-#include "tools/batch_render.h"
+#include "batch/batch_render.h"
+#include "cli/tool_error.h"
 #include "tools/command_line.h"
 #include "tools/info_command.h"
 #include "tools/preset_command.h"
 #include "tools/render_command.h"
-#include "tools/tool_error.h"
 #include "validator/validate_main.h"
 
 int main(int argc, char** argv) {
