@@ -11,7 +11,8 @@ CMAKE_OPTIONS ?=
 # jalv, jackd2 and x11-utils: the LV2 host the bundle's editor is tried in.
 DEBIAN_PACKAGES := cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev \
   libbenchmark-dev libcairo2-dev libx11-dev libsndfile1-dev libsmf-dev xvfb xauth \
-  lv2-dev sordi liblilv-dev lilv-utils zam-plugins dpf-plugins-vst jalv jackd2 x11-utils
+  lv2-dev sordi liblilv-dev lilv-utils zam-plugins dpf-plugins-vst jalv jackd2 x11-utils \
+  nlohmann-json3-dev
 
 # The hardening runs (.ci/hardening) also build with clang's libFuzzer.
 HARDENING_PACKAGES := clang libclang-rt-dev
