@@ -30,19 +30,21 @@ foreach(loader_source lv2_effect.h lv2_effect.cpp)
 endforeach()
 set(allowed_hosts/loader hosts/loader hosts/effect hosts/vst2 hosts/lv2)
 set(allowed_validator validator hosts formats/vst2/abi formats/lv2)
-# The command side, from the bottom: shared basics, VST 2.4 preset files, the
-# commands, batch rendering on top of the render command.
+# The command side, from the bottom: shared basics, VST 2.4 preset files,
+# automation, the commands, batch rendering on top of the render command.
 set(allowed_cli cli)
 set(allowed_presets presets cli hosts/effect hosts/vst2 formats/vst2/abi)
-set(allowed_tools tools cli presets hosts/effect hosts/loader hosts/vst2 formats/vst2/abi)
+set(allowed_tools tools cli presets automation hosts/effect hosts/loader hosts/vst2 formats/vst2/abi)
 set(allowed_batch batch tools cli)
+# Automation knows no plug-in: the host resolves names and texts for it.
+set(allowed_automation automation)
 # The command's entry point joins the commands, batch rendering and the
 # validator.
 set(allowed_tools/main.cpp ${allowed_tools} batch validator)
 
 set(failures "")
 foreach(folder engine params log formats/vst2/abi gui resources formats/vst2 editor formats/lv2
-    hosts/effect hosts/vst2 hosts/lv2 hosts/loader validator cli presets tools batch)
+    hosts/effect hosts/vst2 hosts/lv2 hosts/loader validator cli presets automation tools batch)
   file(GLOB sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source IN LISTS sources)
     file(RELATIVE_PATH name ${SOURCE_DIR} ${source})
