@@ -1,5 +1,5 @@
 // drovanelle: a command-line host that renders audio files through a VST 2.4
-// effect and reports what the effect tells a host.
+// or LV2 effect and reports what the effect tells a host.
 #include <cstdio>
 #include <exception>
 #include <string_view>

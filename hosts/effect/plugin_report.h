@@ -39,11 +39,11 @@ struct PluginReport {
     std::vector<std::string> uis;
   };
 
-  // "VST 2.4" or "LV2". An LV2 plug-in has no unique ID, VST version,
+  // The loader's format: "VST 2.4" or "LV2". An LV2 plug-in has no unique ID, VST version,
   // category, flags or canDo answers (lv2 holds what it has instead); its
   // parameters are its control inputs (display: the scale point's label or the
   // number, label: the port symbol) and its programs its presets.
-  std::string format = "VST 2.4";
+  std::string format;
   std::optional<Lv2Details> lv2;
   std::string pluginPath;
   std::string effectName;

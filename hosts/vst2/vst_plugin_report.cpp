@@ -30,6 +30,7 @@ bool canAskEditorSize(const VstEffect& plugin) {
 PluginReport readPluginReport(const VstEffect& plugin) {
   const AEffect& effect = plugin.record();
   PluginReport report;
+  report.format = "VST 2.4";
   report.pluginPath = plugin.path();
   report.effectName = plugin.readText(effGetEffectName).first;
   report.vendor = plugin.readText(effGetVendorString).first;
