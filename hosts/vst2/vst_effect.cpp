@@ -30,9 +30,9 @@ HostProfile toolProfile(const HostSetup& setup) {
 }  // namespace
 
 VstEffect::VstEffect(const std::string& path, const HostSetup& setup)
-    : module(path, VstModule::Unload::kNever),
-      instance(module, toolProfile(setup)),
-      sampleRate(setup.sampleRate) {
+    : sampleRate(setup.sampleRate),
+      module(path, VstModule::Unload::kNever),
+      instance(module, toolProfile(setup)) {
   if (!instance.created()) throw EffectHostError(instance.creationProblem());
   instance.answerTimeFrom(this);
 }

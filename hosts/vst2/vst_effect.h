@@ -62,11 +62,13 @@ class VstEffect : public EffectInstance, private TimeAnswerSource {
   const VstTimeInfo* timeAnswer() override;
 
   StdoutDiversion diversion;  // first, so that it covers the plug-in's whole life
+  // Before the instance, so that they outlive it: the effect may ask for the
+  // time until it is closed.
+  const TransportRecord* transport = nullptr;
+  double sampleRate;
+  VstTimeInfo timeInfo{};
   VstModule module;
   VstInstance instance;
   std::vector<VstMidiEvent> midiEvents;
   VstEventList midiList;
-  const TransportRecord* transport = nullptr;
-  double sampleRate;
-  VstTimeInfo timeInfo{};
 };
