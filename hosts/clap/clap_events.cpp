@@ -35,15 +35,25 @@ clap::MidiEvent makeMidi(uint32_t time, uint16_t portIndex, uint8_t status, uint
 clap::TransportEvent makeTransport(uint32_t time, const ClapSongPosition& position) {
   clap::TransportEvent event{};
   event.header = headerOf<clap::TransportEvent>(clap::kEventTransport, time);
-  event.flags = clap::kTransportHasTempo | clap::kTransportHasBeatsTimeline |
-                clap::kTransportHasSecondsTimeline | clap::kTransportHasTimeSignature |
-                (position.playing ? clap::kTransportIsPlaying : 0u);
-  event.songPositionBeats = toFixedPoint(position.beats);
-  event.songPositionSeconds = toFixedPoint(position.seconds);
-  event.tempo = position.tempo;
-  event.barStart = toFixedPoint(position.barStartBeats);
-  event.barNumber = position.barNumber;
-  event.timeSignatureNumerator = position.timeSignatureNumerator;
-  event.timeSignatureDenominator = position.timeSignatureDenominator;
+  if (position.playing) event.flags |= clap::kTransportIsPlaying;
+  if (position.tempo) {
+    event.flags |= clap::kTransportHasTempo;
+    event.tempo = *position.tempo;
+  }
+  if (position.beats) {
+    event.flags |= clap::kTransportHasBeatsTimeline;
+    event.songPositionBeats = toFixedPoint(*position.beats);
+    event.barStart = toFixedPoint(position.barStartBeats);
+    event.barNumber = position.barNumber;
+  }
+  if (position.seconds) {
+    event.flags |= clap::kTransportHasSecondsTimeline;
+    event.songPositionSeconds = toFixedPoint(*position.seconds);
+  }
+  if (position.timeSignature) {
+    event.flags |= clap::kTransportHasTimeSignature;
+    event.timeSignatureNumerator = position.timeSignature->numerator;
+    event.timeSignatureDenominator = position.timeSignature->denominator;
+  }
   return event;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "formats/clap/abi/events.h"
 
@@ -13,18 +14,24 @@ clap::NoteEvent makeNote(uint16_t type, uint32_t time, int16_t portIndex, int16_
 clap::MidiEvent makeMidi(uint32_t time, uint16_t portIndex, uint8_t status, uint8_t data1,
                          uint8_t data2);
 
-// A playing or stopped song position in musical terms, for the transport
-// record.
-struct ClapSongPosition {
-  double tempo = 120.0;
-  double beats = 0.0;
-  double seconds = 0.0;
-  double barStartBeats = 0.0;
-  int32_t barNumber = 0;
-  uint16_t timeSignatureNumerator = 4;
-  uint16_t timeSignatureDenominator = 4;
-  bool playing = true;
+struct ClapTimeSignature {
+  uint16_t numerator = 4;
+  uint16_t denominator = 4;
 };
 
-// Tempo, both timelines and the time signature, flagged as present.
+// Where the song stands, as far as the host knows; what it does not know is
+// empty and stays unflagged in the transport record.
+struct ClapSongPosition {
+  bool playing = true;
+  std::optional<double> tempo;
+  // The beats timeline: the position, the current bar's first beat and the
+  // bar's number (0 at position 0) come together.
+  std::optional<double> beats;
+  double barStartBeats = 0.0;
+  int32_t barNumber = 0;
+  std::optional<double> seconds;
+  std::optional<ClapTimeSignature> timeSignature;
+};
+
+// The transport record, flagged by what the position holds.
 clap::TransportEvent makeTransport(uint32_t time, const ClapSongPosition& position);

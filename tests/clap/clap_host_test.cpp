@@ -185,25 +185,60 @@ TEST(ClapHost, NoteEventsReachThePluginAtTheirOffsets) {
   }
 }
 
-TEST(ClapHost, TheTransportArrivesAndItsAbsenceToo) {
+TEST(ClapHost, TheTransportArrivesFlaggedByWhatTheHostKnows) {
+  ClapSongPosition full;
+  full.tempo = 96.0;
+  full.beats = 8.5;
+  full.barStartBeats = 8.0;
+  full.barNumber = 2;
+  full.seconds = 5.3125;
+  full.timeSignature = ClapTimeSignature{3, 4};
+  ClapSongPosition tempoOnly;
+  tempoOnly.tempo = 140.0;
+  ClapSongPosition stopped;
+  stopped.playing = false;
+  stopped.beats = -0.25;
+  const struct {
+    const char* name;
+    std::optional<ClapSongPosition> position;
+    uint32_t flags;
+    double tempo;
+    double beats;
+  } cases[] = {
+      {"everything", full,
+       clap::kTransportIsPlaying | clap::kTransportHasTempo | clap::kTransportHasBeatsTimeline |
+           clap::kTransportHasSecondsTimeline | clap::kTransportHasTimeSignature,
+       96.0, 8.5},
+      {"the tempo alone", tempoOnly, clap::kTransportIsPlaying | clap::kTransportHasTempo, 140.0,
+       0.0},
+      {"stopped before the first beat", stopped, clap::kTransportHasBeatsTimeline, 0.0, -0.25},
+      {"no transport", std::nullopt, 0, 0.0, 0.0},
+  };
   ClapModule module(CLAP_FIXTURE_NONE);
   ClapInstance instance(module);
   ASSERT_TRUE(instance.resume(44100.0, kFrames));
-  ClapSongPosition position;
-  position.tempo = 96.0;
-  position.beats = 8.5;
-  const clap::TransportEvent transport = makeTransport(0, position);
-  ClapEventList none;
-  StereoBlock block(0.0f);
-  block.run(instance, none, &transport);
-  instance.stopProcessing();
-  EXPECT_EQ(instance.paramValue(kTempo), 96.0);
-  EXPECT_EQ(instance.paramValue(kBeats), 8.5);
-  ASSERT_TRUE(instance.startProcessing());
-  block.run(instance, none);
-  instance.stopProcessing();
-  EXPECT_EQ(instance.paramValue(kTempo), 0.0);
-  EXPECT_EQ(instance.paramValue(kBeats), 0.0);
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::optional<clap::TransportEvent> transport;
+    if (test.position) {
+      transport = makeTransport(0, *test.position);
+      EXPECT_EQ(transport->flags, test.flags);
+      EXPECT_EQ(transport->header.size, sizeof(clap::TransportEvent));
+    }
+    ClapEventList none;
+    StereoBlock block(0.0f);
+    block.run(instance, none, transport ? &*transport : nullptr);
+    instance.stopProcessing();
+    EXPECT_EQ(instance.paramValue(kTempo), test.tempo);
+    EXPECT_EQ(instance.paramValue(kBeats), test.beats);
+    ASSERT_TRUE(instance.startProcessing());
+  }
+  const clap::TransportEvent record = makeTransport(0, full);
+  // Positions carry 31 fractional bits: 8 beats, and 5.3125 = 85/16 seconds.
+  EXPECT_EQ(record.barStart, int64_t{8} << 31);
+  EXPECT_EQ(record.barNumber, 2);
+  EXPECT_EQ(record.songPositionSeconds, int64_t{85} << 27);
+  EXPECT_EQ(record.timeSignatureNumerator, 3);
   instance.suspend();
   EXPECT_FALSE(instance.processing());
   EXPECT_FALSE(instance.active());
