@@ -18,13 +18,13 @@ void ClapEventList::clear() {
 bool ClapEventList::add(const clap::EventHeader& event) {
   if (event.size < sizeof(clap::EventHeader) || event.size > kLargestEvent) return false;
   const std::size_t units = (event.size + sizeof(uint64_t) - 1) / sizeof(uint64_t);
-  if (usedUnits + units > storage.size()) storage.resize(std::max(storage.size() * 2, usedUnits + units));
+  if (usedUnits + units > storage.size())
+    storage.resize(std::max(storage.size() * 2, usedUnits + units));
   std::memcpy(storage.data() + usedUnits, &event, event.size);
-  const auto later = std::upper_bound(order.begin(), order.end(), event.time,
-                                      [this](uint32_t time, std::size_t offset) {
-                                        return time < reinterpret_cast<const clap::EventHeader*>(
-                                                          storage.data() + offset)->time;
-                                      });
+  const auto later = std::upper_bound(
+      order.begin(), order.end(), event.time, [this](uint32_t time, std::size_t offset) {
+        return time < reinterpret_cast<const clap::EventHeader*>(storage.data() + offset)->time;
+      });
   order.insert(later, usedUnits);
   usedUnits += units;
   return true;

@@ -19,7 +19,13 @@ int64_t toFixedPoint(double value) {
 
 clap::ParamValueEvent makeParamValue(uint32_t time, clap::Id paramId, double value) {
   return {headerOf<clap::ParamValueEvent>(clap::kEventParamValue, time),
-          paramId, nullptr, -1, -1, -1, -1, value};
+          paramId,
+          nullptr,
+          -1,
+          -1,
+          -1,
+          -1,
+          value};
 }
 
 clap::NoteEvent makeNote(uint16_t type, uint32_t time, int16_t portIndex, int16_t channel,

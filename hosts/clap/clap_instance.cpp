@@ -63,29 +63,24 @@ struct ClapHostCallbacks {
 
   static bool registerTimer(const clap::Host* host, uint32_t periodMs, clap::Id* timerId) {
     ClapInstance& instance = of(host);
-    instance.requireMain("timer register");
-    return instance.loop.registerTimer(periodMs, timerId);
+    return instance.requireMain("timer register") && instance.loop.registerTimer(periodMs, timerId);
   }
   static bool unregisterTimer(const clap::Host* host, clap::Id timerId) {
     ClapInstance& instance = of(host);
-    instance.requireMain("timer unregister");
-    return instance.loop.unregisterTimer(timerId);
+    return instance.requireMain("timer unregister") && instance.loop.unregisterTimer(timerId);
   }
 
   static bool registerFd(const clap::Host* host, int fd, uint32_t flags) {
     ClapInstance& instance = of(host);
-    instance.requireMain("fd register");
-    return instance.loop.registerFd(fd, flags);
+    return instance.requireMain("fd register") && instance.loop.registerFd(fd, flags);
   }
   static bool modifyFd(const clap::Host* host, int fd, uint32_t flags) {
     ClapInstance& instance = of(host);
-    instance.requireMain("fd modify");
-    return instance.loop.modifyFd(fd, flags);
+    return instance.requireMain("fd modify") && instance.loop.modifyFd(fd, flags);
   }
   static bool unregisterFd(const clap::Host* host, int fd) {
     ClapInstance& instance = of(host);
-    instance.requireMain("fd unregister");
-    return instance.loop.unregisterFd(fd);
+    return instance.requireMain("fd unregister") && instance.loop.unregisterFd(fd);
   }
 
   static constexpr clap::HostThreadCheck kThreadCheck{&isMainThread, &isAudioThread};
@@ -94,8 +89,7 @@ struct ClapHostCallbacks {
   static constexpr clap::HostState kState{&markDirty};
   static constexpr clap::HostLatency kLatency{&latencyChanged};
   static constexpr clap::HostTimerSupport kTimerSupport{&registerTimer, &unregisterTimer};
-  static constexpr clap::HostPosixFdSupport kPosixFdSupport{&registerFd, &modifyFd,
-                                                            &unregisterFd};
+  static constexpr clap::HostPosixFdSupport kPosixFdSupport{&registerFd, &modifyFd, &unregisterFd};
 };
 
 const void* ClapHostCallbacks::getExtension(const clap::Host* host, const char* extensionId) {
@@ -180,8 +174,10 @@ void ClapInstance::misplaced(const char* call) {
   hostRequests.lastMisplacedCall = call;
 }
 
-void ClapInstance::requireMain(const char* call) {
-  if (!onMainThread()) misplaced(call);
+bool ClapInstance::requireMain(const char* call) {
+  if (onMainThread()) return true;
+  misplaced(call);
+  return false;
 }
 
 void ClapInstance::record(int32_t severity, const char* message) {
@@ -400,13 +396,11 @@ void ClapInstance::idle(std::chrono::milliseconds wait) {
   loop.runOnce(
       wait,
       [this](clap::Id timerId) {
-        const auto* timers =
-            pluginExtension<clap::PluginTimerSupport>(clap::kExtTimerSupport);
+        const auto* timers = pluginExtension<clap::PluginTimerSupport>(clap::kExtTimerSupport);
         if (timers != nullptr) timers->onTimer(pluginRecord, timerId);
       },
       [this](int fd, uint32_t flags) {
-        const auto* watcher =
-            pluginExtension<clap::PluginPosixFdSupport>(clap::kExtPosixFdSupport);
+        const auto* watcher = pluginExtension<clap::PluginPosixFdSupport>(clap::kExtPosixFdSupport);
         if (watcher != nullptr) watcher->onFd(pluginRecord, fd, flags);
       });
 }

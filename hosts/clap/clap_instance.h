@@ -149,7 +149,9 @@ class ClapInstance {
   bool onAudioThread() const { return std::this_thread::get_id() == audioThread.load(); }
   // Counts a host call the plug-in made where the interface forbids it.
   void misplaced(const char* call);
-  void requireMain(const char* call);
+  // False, counted as misplaced, off the main thread. The run loop's
+  // registrations refuse such calls, as its lists belong to the main thread.
+  bool requireMain(const char* call);
   template <class Extension>
   const Extension* pluginExtension(const char* extensionId) const {
     return static_cast<const Extension*>(extension(extensionId));

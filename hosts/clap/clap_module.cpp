@@ -2,9 +2,36 @@
 
 #include <dlfcn.h>
 
+#include <map>
+#include <mutex>
+
 #include "hosts/clap/clap_host_error.h"
 
 namespace {
+
+// A file opened by several modules at once is one shared object with one
+// entry; the interface asks hosts to initialise it once, with the first
+// module, and to deinitialise it with the last.
+std::mutex entryUsersMutex;
+std::map<const clap::PluginEntry*, int> entryUsers;
+
+bool initialiseShared(const clap::PluginEntry& entry, const std::string& path) {
+  std::lock_guard<std::mutex> lock(entryUsersMutex);
+  int& users = entryUsers[&entry];
+  if (users == 0 && !entry.init(path.c_str())) {
+    entryUsers.erase(&entry);
+    return false;
+  }
+  ++users;
+  return true;
+}
+
+void deinitialiseShared(const clap::PluginEntry& entry) {
+  std::lock_guard<std::mutex> lock(entryUsersMutex);
+  if (--entryUsers[&entry] > 0) return;
+  entryUsers.erase(&entry);
+  entry.deinit();
+}
 
 std::string versionText(const clap::Version& version) {
   return std::to_string(version.majorNumber) + "." + std::to_string(version.minorNumber) + "." +
@@ -35,7 +62,7 @@ ClapModule::ClapModule(const std::string& path, Unload unload)
   } else if (entryRecord->init == nullptr || entryRecord->getFactory == nullptr ||
              entryRecord->deinit == nullptr) {
     problem = path + " has an incomplete CLAP entry";
-  } else if (!entryRecord->init(path.c_str())) {
+  } else if (!initialiseShared(*entryRecord, path)) {
     problem = "the plug-in " + path + " refused to initialise";
   } else {
     pluginFactory =
@@ -44,14 +71,14 @@ ClapModule::ClapModule(const std::string& path, Unload unload)
         pluginFactory->getPluginDescriptor != nullptr && pluginFactory->createPlugin != nullptr)
       return;
     problem = path + " provides no plug-in factory";
-    entryRecord->deinit();
+    deinitialiseShared(*entryRecord);
   }
   dlclose(handle);
   throw ClapHostError(problem);
 }
 
 ClapModule::~ClapModule() {
-  entryRecord->deinit();
+  deinitialiseShared(*entryRecord);
   if (unloadPolicy == Unload::kOnDestruction) dlclose(handle);
 }
 
@@ -75,8 +102,8 @@ std::vector<ClapPluginDescription> ClapModule::plugins() const {
     if (descriptor == nullptr)
       throw ClapHostError(modulePath + " gives no descriptor for plug-in " + std::to_string(index));
     if (!clap::isCompatible(descriptor->clapVersion))
-      throw ClapHostError(modulePath + " describes plug-in " + std::to_string(index) +
-                          " in CLAP " + versionText(descriptor->clapVersion) +
+      throw ClapHostError(modulePath + " describes plug-in " + std::to_string(index) + " in CLAP " +
+                          versionText(descriptor->clapVersion) +
                           ", which this host does not speak");
     if (descriptor->id == nullptr || *descriptor->id == '\0' || descriptor->name == nullptr ||
         *descriptor->name == '\0')

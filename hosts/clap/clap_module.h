@@ -1,7 +1,9 @@
 // A CLAP module: a shared object opened with dlopen, its clap_entry record
 // initialised with the module's path, and the plug-in factory it provides.
 // The module is deinitialised (and by default closed) with the object; every
-// instance created from it must be gone by then.
+// instance created from it must be gone by then. Modules of one file share
+// the entry's initialisation: the first initialises it, the last
+// deinitialises it.
 #pragma once
 
 #include <string>

@@ -23,8 +23,8 @@ bool ClapRunLoop::unregisterTimer(clap::Id timerId) {
 }
 
 ClapRunLoop::WatchedFd* ClapRunLoop::findFd(int fd) {
-  const auto found =
-      std::find_if(fds.begin(), fds.end(), [fd](const WatchedFd& watched) { return watched.fd == fd; });
+  const auto found = std::find_if(fds.begin(), fds.end(),
+                                  [fd](const WatchedFd& watched) { return watched.fd == fd; });
   return found == fds.end() ? nullptr : &*found;
 }
 
@@ -80,6 +80,7 @@ void ClapRunLoop::runOnce(std::chrono::milliseconds wait, const TimerHandler& on
     timer.due = std::max(timer.due + timer.period, now);
   }
   for (clap::Id id : due)
-    if (std::any_of(timers.begin(), timers.end(), [id](const Timer& timer) { return timer.id == id; }))
+    if (std::any_of(timers.begin(), timers.end(),
+                    [id](const Timer& timer) { return timer.id == id; }))
       onTimer(id);
 }

@@ -33,8 +33,7 @@ class ClapRunLoop {
   // Waits until a timer is due or a descriptor is ready, at most `wait`, and
   // calls the handlers for everything due or ready then. Handlers may
   // register and unregister.
-  void runOnce(std::chrono::milliseconds wait, const TimerHandler& onTimer,
-               const FdHandler& onFd);
+  void runOnce(std::chrono::milliseconds wait, const TimerHandler& onTimer, const FdHandler& onFd);
 
  private:
   struct Timer {

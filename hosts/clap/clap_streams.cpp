@@ -20,8 +20,7 @@ ClapMemoryOutputStream::ClapMemoryOutputStream(ClapStreamShape streamShape)
 int64_t ClapMemoryOutputStream::write(const clap::OutputStream* stream, const void* buffer,
                                       uint64_t size) {
   auto* self = static_cast<ClapMemoryOutputStream*>(stream->ctx);
-  const std::size_t chunk =
-      chunkOf(size, std::numeric_limits<std::size_t>::max(), self->shape);
+  const std::size_t chunk = chunkOf(size, std::numeric_limits<std::size_t>::max(), self->shape);
   if (buffer == nullptr || self->written.size() + chunk > self->shape.failAfter) return -1;
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   self->written.insert(self->written.end(), bytes, bytes + chunk);
@@ -32,8 +31,7 @@ ClapMemoryInputStream::ClapMemoryInputStream(std::span<const uint8_t> bytes,
                                              ClapStreamShape streamShape)
     : source(bytes), shape(streamShape), record{this, &ClapMemoryInputStream::read} {}
 
-int64_t ClapMemoryInputStream::read(const clap::InputStream* stream, void* buffer,
-                                    uint64_t size) {
+int64_t ClapMemoryInputStream::read(const clap::InputStream* stream, void* buffer, uint64_t size) {
   auto* self = static_cast<ClapMemoryInputStream*>(stream->ctx);
   const std::size_t chunk = chunkOf(size, self->source.size() - self->position, self->shape);
   if (buffer == nullptr || self->position + chunk > self->shape.failAfter) return -1;

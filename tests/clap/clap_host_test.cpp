@@ -45,7 +45,8 @@ bool logged(const ClapInstance& instance, const std::string& text) {
   return false;
 }
 
-void flushValues(ClapInstance& instance, std::initializer_list<std::pair<clap::Id, double>> values) {
+void flushValues(ClapInstance& instance,
+                 std::initializer_list<std::pair<clap::Id, double>> values) {
   ClapEventList events;
   for (const auto& [id, value] : values) events.add(makeParamValue(0, id, value));
   ASSERT_TRUE(instance.flushParams(events));
@@ -53,8 +54,9 @@ void flushValues(ClapInstance& instance, std::initializer_list<std::pair<clap::I
 
 // A stereo block of constant input and the channel arrays to hand over.
 struct StereoBlock {
-  explicit StereoBlock(float level) : input(2, std::vector<float>(kFrames, level)),
-                                      output(2, std::vector<float>(kFrames, 9.0f)) {}
+  explicit StereoBlock(float level)
+      : input(2, std::vector<float>(kFrames, level)),
+        output(2, std::vector<float>(kFrames, 9.0f)) {}
   float* in[2] = {nullptr, nullptr};
   float* out[2] = {nullptr, nullptr};
   std::vector<std::vector<float>> input;
@@ -119,6 +121,17 @@ TEST(ClapHost, ListsDescriptorsAndPortsAndUnloadsTheModule) {
   EXPECT_FALSE(ClapModule::isResident(CLAP_FIXTURE_NONE));
 }
 
+TEST(ClapHost, ModulesOfOneFileShareOneInitialisation) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first" : "after the last module was gone");
+    ClapModule first(CLAP_FIXTURE_NONE);
+    ClapModule second(CLAP_FIXTURE_NONE);
+    ClapInstance fromFirst(first);
+    ClapInstance fromSecond(second, kMonoPlugin);
+    EXPECT_EQ(fromSecond.audioPorts(true).at(0).channelCount, 1u);
+  }
+}
+
 TEST(ClapHost, ParameterEventsActAtTheirOffsetsOnAnAudioThreadOfItsOwn) {
   ClapModule module(CLAP_FIXTURE_NONE);
   ClapInstance instance(module);
@@ -153,12 +166,13 @@ TEST(ClapHost, NoteEventsReachThePluginAtTheirOffsets) {
     std::optional<uint32_t> reportedAt;
     double lastNote;
   } cases[] = {
-      {"CLAP note on", [](ClapEventList& e) { e.add(makeNote(clap::kEventNoteOn, 10, 0, 0, 64, 0.8)); },
-       10, 64},
+      {"CLAP note on",
+       [](ClapEventList& e) { e.add(makeNote(clap::kEventNoteOn, 10, 0, 0, 64, 0.8)); }, 10, 64},
       {"MIDI note on", [](ClapEventList& e) { e.add(makeMidi(5, 0, 0x93, 70, 100)); }, 5, 70},
       {"MIDI note on with velocity 0", [](ClapEventList& e) { e.add(makeMidi(5, 0, 0x90, 70, 0)); },
        std::nullopt, 0},
-      {"CLAP note off", [](ClapEventList& e) { e.add(makeNote(clap::kEventNoteOff, 3, 0, 0, 64, 0.5)); },
+      {"CLAP note off",
+       [](ClapEventList& e) { e.add(makeNote(clap::kEventNoteOff, 3, 0, 0, 64, 0.5)); },
        std::nullopt, 0},
   };
   ClapModule module(CLAP_FIXTURE_NONE);
@@ -281,8 +295,11 @@ TEST(ClapHost, TextsAndValuesConvertBothWays) {
     const char* text;
     std::optional<double> value;
   } parses[] = {
-      {kGain, "1.25", 1.25}, {kPolarity, "Normal", 0.0}, {kGain, "loud", std::nullopt},
-      {kGain, "3", std::nullopt}, {kPolarity, "Sideways", std::nullopt},
+      {kGain, "1.25", 1.25},
+      {kPolarity, "Normal", 0.0},
+      {kGain, "loud", std::nullopt},
+      {kGain, "3", std::nullopt},
+      {kPolarity, "Sideways", std::nullopt},
   };
   for (const auto& parse : parses) {
     SCOPED_TRACE(parse.text);
@@ -297,7 +314,8 @@ TEST(ClapHost, StateRoundTripsThroughStreamsThatMoveFewBytesAtATime) {
   } shapes[] = {{1, 1}, {3, 7}, {SIZE_MAX, 2}, {8, SIZE_MAX}};
   ClapModule module(CLAP_FIXTURE_NONE);
   for (const auto& shape : shapes) {
-    SCOPED_TRACE(std::to_string(shape.saveBytesPerCall) + "/" + std::to_string(shape.loadBytesPerCall));
+    SCOPED_TRACE(std::to_string(shape.saveBytesPerCall) + "/" +
+                 std::to_string(shape.loadBytesPerCall));
     ClapInstance saved(module);
     flushValues(saved, {{kGain, 0.25}, {kPolarity, 1.0}});
     const std::optional<std::vector<uint8_t>> bytes = saved.saveState({shape.saveBytesPerCall});
@@ -317,7 +335,8 @@ TEST(ClapStreams, MoveAtMostTheShapesBytesPerCallAndFailPastTheLimit) {
   uint8_t buffer[8] = {};
   EXPECT_EQ(in->read(in, buffer, sizeof(buffer)), 3);
   EXPECT_EQ(in->read(in, buffer, 1), 1);
-  EXPECT_EQ(in->read(in, buffer, sizeof(buffer)), -1) << "the next 3 bytes would pass the limit of 5";
+  EXPECT_EQ(in->read(in, buffer, sizeof(buffer)), -1)
+      << "the next 3 bytes would pass the limit of 5";
   ClapMemoryInputStream whole(bytes, {4});
   EXPECT_EQ(whole.stream()->read(whole.stream(), buffer, sizeof(buffer)), 4);
   EXPECT_EQ(whole.stream()->read(whole.stream(), buffer, sizeof(buffer)), 3);
@@ -451,6 +470,7 @@ TEST(ClapHost, HostExtensionsKeepRequestsAndCountMisplacedOnes) {
     EXPECT_EQ(instance.requests().misplacedCalls.load(), test.misplaced != nullptr ? 1 : 0);
     EXPECT_STREQ(instance.requests().lastMisplacedCall.load(),
                  test.misplaced != nullptr ? test.misplaced : "");
+    EXPECT_EQ(instance.runLoop().timerCount(), 1u) << "only the fixture's own timer";
     instance.idle();
     EXPECT_EQ(misbehaviour(instance), "");
   }

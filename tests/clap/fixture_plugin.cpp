@@ -59,8 +59,8 @@ struct ParamSpec {
 constexpr uint32_t kReported = clap::kParamIsReadonly;
 constexpr ParamSpec kParams[] = {
     {kGain, "Gain", clap::kParamIsAutomatable, 0.0, 2.0, 1.0},
-    {kPolarity, "Polarity",
-     clap::kParamIsAutomatable | clap::kParamIsStepped | clap::kParamIsEnum, 0.0, 1.0, 0.0},
+    {kPolarity, "Polarity", clap::kParamIsAutomatable | clap::kParamIsStepped | clap::kParamIsEnum,
+     0.0, 1.0, 0.0},
     {kLastNote, "Last Note", kReported | clap::kParamIsStepped, 0.0, 127.0, 0.0},
     {kTempo, "Tempo", kReported, 0.0, 999.0, 0.0},
     {kBeats, "Beats", kReported, -1e9, 1e9, 0.0},
@@ -73,10 +73,10 @@ constexpr std::size_t kStateBytes = sizeof(kStateMagic) + 2 * sizeof(double);
 constexpr const char* kFeatures[] = {clap::kFeatureAudioEffect, clap::kFeatureStereo, nullptr};
 constexpr const char* kMonoFeatures[] = {clap::kFeatureAudioEffect, nullptr};
 constexpr clap::PluginDescriptor kDescriptors[] = {
-    {clap::kVersion, "org.drovanelle.fixture.gain", "Fixture Gain", "Vandrek", "", "", "",
-     "0.3.1", "Scales its input", kFeatures},
-    {clap::kVersion, "org.drovanelle.fixture.gain-mono", "Fixture Gain Mono", "Vandrek", "", "",
-     "", "0.3.1", "Scales its one channel", kMonoFeatures},
+    {clap::kVersion, "org.drovanelle.fixture.gain", "Fixture Gain", "Vandrek", "", "", "", "0.3.1",
+     "Scales its input", kFeatures},
+    {clap::kVersion, "org.drovanelle.fixture.gain-mono", "Fixture Gain Mono", "Vandrek", "", "", "",
+     "0.3.1", "Scales its one channel", kMonoFeatures},
 };
 constexpr uint32_t kDescriptorCount = sizeof(kDescriptors) / sizeof(kDescriptors[0]);
 
@@ -102,7 +102,9 @@ struct Fixture {
   std::atomic<double> values[sizeof(kParams) / sizeof(kParams[0])];
 };
 
-Fixture& fixtureOf(const clap::Plugin* plugin) { return *static_cast<Fixture*>(plugin->pluginData); }
+Fixture& fixtureOf(const clap::Plugin* plugin) {
+  return *static_cast<Fixture*>(plugin->pluginData);
+}
 
 void say(const Fixture& fixture, clap::LogSeverity severity, const std::string& text) {
   if (fixture.log != nullptr) fixture.log->log(fixture.host, severity, text.c_str());
@@ -145,9 +147,15 @@ void apply(Fixture& fixture, const clap::EventHeader& event, const clap::OutputE
   }
   if (key < 0) return;
   setValue(fixture, kLastNote, key);
-  clap::ParamValueEvent report{{sizeof(clap::ParamValueEvent), event.time,
-                                clap::kCoreEventSpace, clap::kEventParamValue, 0},
-                               kLastNote, nullptr, -1, -1, -1, -1, static_cast<double>(key)};
+  clap::ParamValueEvent report{
+      {sizeof(clap::ParamValueEvent), event.time, clap::kCoreEventSpace, clap::kEventParamValue, 0},
+      kLastNote,
+      nullptr,
+      -1,
+      -1,
+      -1,
+      -1,
+      static_cast<double>(key)};
   out->tryPush(out, &report.header);
 }
 
@@ -164,11 +172,11 @@ void render(const Fixture& fixture, const clap::Process& block, uint32_t from, u
 bool pluginInit(const clap::Plugin* plugin) {
   Fixture& fixture = fixtureOf(plugin);
   const clap::Host* host = fixture.host;
-  fixture.threads = static_cast<const clap::HostThreadCheck*>(
-      host->getExtension(host, clap::kExtThreadCheck));
+  fixture.threads =
+      static_cast<const clap::HostThreadCheck*>(host->getExtension(host, clap::kExtThreadCheck));
   fixture.log = static_cast<const clap::HostLog*>(host->getExtension(host, clap::kExtLog));
-  fixture.timers = static_cast<const clap::HostTimerSupport*>(
-      host->getExtension(host, clap::kExtTimerSupport));
+  fixture.timers =
+      static_cast<const clap::HostTimerSupport*>(host->getExtension(host, clap::kExtTimerSupport));
   fixture.fds = static_cast<const clap::HostPosixFdSupport*>(
       host->getExtension(host, clap::kExtPosixFdSupport));
   expectMain(fixture, "init");
@@ -412,9 +420,8 @@ void onFd(const clap::Plugin* plugin, int fd, uint32_t flags) {
 
 constexpr clap::PluginAudioPorts kAudioPorts{&audioPortCount, &audioPortGet};
 constexpr clap::PluginNotePorts kNotePorts{&notePortCount, &notePortGet};
-constexpr clap::PluginParams kParamsExtension{&paramCount,       &paramGetInfo,
-                                              &paramGetValue,    &paramValueToText,
-                                              &paramTextToValue, &paramFlush};
+constexpr clap::PluginParams kParamsExtension{&paramCount,       &paramGetInfo,     &paramGetValue,
+                                              &paramValueToText, &paramTextToValue, &paramFlush};
 constexpr clap::PluginState kState{&stateSave, &stateLoad};
 constexpr clap::PluginLatency kLatency{&latencyGet};
 constexpr clap::PluginTimerSupport kTimerSupport{&onTimer};
@@ -425,9 +432,12 @@ const void* pluginGetExtension(const clap::Plugin*, const char* id) {
     const char* id;
     const void* extension;
   } table[] = {
-      {clap::kExtAudioPorts, &kAudioPorts},   {clap::kExtNotePorts, &kNotePorts},
-      {clap::kExtParams, &kParamsExtension},  {clap::kExtState, &kState},
-      {clap::kExtLatency, &kLatency},         {clap::kExtTimerSupport, &kTimerSupport},
+      {clap::kExtAudioPorts, &kAudioPorts},
+      {clap::kExtNotePorts, &kNotePorts},
+      {clap::kExtParams, &kParamsExtension},
+      {clap::kExtState, &kState},
+      {clap::kExtLatency, &kLatency},
+      {clap::kExtTimerSupport, &kTimerSupport},
       {clap::kExtPosixFdSupport, &kPosixFdSupport},
   };
   for (const auto& entry : table)
@@ -435,7 +445,9 @@ const void* pluginGetExtension(const clap::Plugin*, const char* id) {
   return nullptr;
 }
 
-void pluginOnMainThread(const clap::Plugin* plugin) { expectMain(fixtureOf(plugin), "on_main_thread"); }
+void pluginOnMainThread(const clap::Plugin* plugin) {
+  expectMain(fixtureOf(plugin), "on_main_thread");
+}
 
 uint32_t factoryCount(const clap::PluginFactory*) { return kDescriptorCount; }
 
@@ -447,10 +459,18 @@ const clap::Plugin* factoryCreate(const clap::PluginFactory*, const clap::Host* 
                                   const char* pluginId) {
   for (uint32_t index = 0; index < kDescriptorCount; ++index) {
     if (std::strcmp(pluginId, kDescriptors[index].id) != 0) continue;
-    const clap::Plugin functions{&kDescriptors[index], nullptr, &pluginInit, &pluginDestroy,
-                                 &pluginActivate, &pluginDeactivate, &pluginStartProcessing,
-                                 &pluginStopProcessing, &pluginReset, &pluginProcess,
-                                 &pluginGetExtension, &pluginOnMainThread};
+    const clap::Plugin functions{&kDescriptors[index],
+                                 nullptr,
+                                 &pluginInit,
+                                 &pluginDestroy,
+                                 &pluginActivate,
+                                 &pluginDeactivate,
+                                 &pluginStartProcessing,
+                                 &pluginStopProcessing,
+                                 &pluginReset,
+                                 &pluginProcess,
+                                 &pluginGetExtension,
+                                 &pluginOnMainThread};
     return &(new Fixture(functions, host, index == 0 ? 2u : 1u))->record;
   }
   return nullptr;
@@ -458,11 +478,17 @@ const clap::Plugin* factoryCreate(const clap::PluginFactory*, const clap::Host* 
 
 constexpr clap::PluginFactory kFactory{&factoryCount, &factoryDescriptor, &factoryCreate};
 
+// Strict, as the interface once required: one init until the next deinit.
+bool initialised = false;
+
 bool entryInit(const char* path) {
-  return FIXTURE_FAULT != FIXTURE_FAULT_INIT_FAILS && path != nullptr && *path != '\0';
+  if (FIXTURE_FAULT == FIXTURE_FAULT_INIT_FAILS || initialised || path == nullptr || *path == '\0')
+    return false;
+  initialised = true;
+  return true;
 }
 
-void entryDeinit() {}
+void entryDeinit() { initialised = false; }
 
 const void* entryGetFactory(const char* id) {
   if (FIXTURE_FAULT == FIXTURE_FAULT_NO_FACTORY) return nullptr;
@@ -476,8 +502,8 @@ constexpr clap::Version kEntryVersion =
 
 #if FIXTURE_FAULT == FIXTURE_FAULT_NO_ENTRY
 // The record under a name no host looks for.
-extern "C" __attribute__((visibility("default")))
-const clap::PluginEntry clap_entry_misspelt{kEntryVersion, &entryInit, &entryDeinit, &entryGetFactory};
+extern "C" __attribute__((visibility("default"))) const clap::PluginEntry clap_entry_misspelt{
+    kEntryVersion, &entryInit, &entryDeinit, &entryGetFactory};
 #else
 extern "C" const clap::PluginEntry clap_entry{kEntryVersion, &entryInit, &entryDeinit,
                                               &entryGetFactory};

@@ -46,8 +46,7 @@ struct Plugin {
   void (*destroy)(const Plugin* plugin);
   // [main, not active] Allocation and preparation happen here; every later
   // process call has between minFrames and maxFrames frames (1 <= min <= max).
-  bool (*activate)(const Plugin* plugin, double sampleRate, uint32_t minFrames,
-                   uint32_t maxFrames);
+  bool (*activate)(const Plugin* plugin, double sampleRate, uint32_t minFrames, uint32_t maxFrames);
   // [main, active]
   void (*deactivate)(const Plugin* plugin);
   // [audio, active, not processing]

@@ -76,8 +76,7 @@ struct PresetMetadataReceiver {
   void (*setTimestamps)(const PresetMetadataReceiver* receiver, Timestamp creationTime,
                         Timestamp modificationTime);
   void (*addFeature)(const PresetMetadataReceiver* receiver, const char* feature);
-  void (*addExtraInfo)(const PresetMetadataReceiver* receiver, const char* key,
-                       const char* value);
+  void (*addExtraInfo)(const PresetMetadataReceiver* receiver, const char* key, const char* value);
 };
 
 struct PresetFiletype {
