@@ -19,6 +19,7 @@
 #include "hosts/clap/clap_instance.h"
 #include "hosts/clap/clap_module.h"
 #include "hosts/clap/clap_streams.h"
+#include "tests/support/allocation_watch.h"
 
 namespace {
 
@@ -157,6 +158,34 @@ TEST(ClapHost, ParameterEventsActAtTheirOffsetsOnAnAudioThreadOfItsOwn) {
   EXPECT_EQ(instance.paramValue(kGain), 2.0);
   EXPECT_EQ(misbehaviour(instance), "");
   EXPECT_EQ(instance.requests().misplacedCalls.load(), 0);
+}
+
+TEST(ClapHost, BlocksWithEventsAndTheTransportAllocateNothing) {
+  ClapModule module(CLAP_FIXTURE_NONE);
+  ClapInstance instance(module);
+  ASSERT_TRUE(instance.resume(48000.0, kFrames));
+  ClapEventList events;
+  events.add(makeParamValue(3, kGain, 0.5));
+  events.add(makeNote(clap::kEventNoteOn, 9, 0, 0, 60, 1.0));
+  events.add(makeMidi(30, 0, 0x90, 62, 90));
+  ClapSongPosition position;
+  position.tempo = 120.0;
+  position.beats = 0.0;
+  StereoBlock block(0.5f);
+  block.run(instance, events);
+  int allocations = 0;
+  {
+    AllocationWatch watch;
+    for (int round = 0; round < 32; ++round) {
+      const clap::TransportEvent transport = makeTransport(0, position);
+      block.run(instance, events, &transport);
+      position.beats = *position.beats + 0.0625;
+    }
+    watch.stop();
+    allocations = watch.count();
+  }
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(instance.outputEvents().size(), 2u);
 }
 
 TEST(ClapHost, NoteEventsReachThePluginAtTheirOffsets) {
