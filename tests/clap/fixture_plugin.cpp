@@ -47,7 +47,7 @@ enum ParamId : clap::Id {
   kBeats = 41,
 };
 
-struct ParamSpec {
+struct ParamRow {
   clap::Id id;
   const char* name;
   uint32_t flags;
@@ -57,7 +57,7 @@ struct ParamSpec {
 };
 
 constexpr uint32_t kReported = clap::kParamIsReadonly;
-constexpr ParamSpec kParams[] = {
+constexpr ParamRow kParams[] = {
     {kGain, "Gain", clap::kParamIsAutomatable, 0.0, 2.0, 1.0},
     {kPolarity, "Polarity", clap::kParamIsAutomatable | clap::kParamIsStepped | clap::kParamIsEnum,
      0.0, 1.0, 0.0},
@@ -295,14 +295,14 @@ uint32_t paramCount(const clap::Plugin* plugin) {
 bool paramGetInfo(const clap::Plugin* plugin, uint32_t index, clap::ParamInfo* info) {
   expectMain(fixtureOf(plugin), "params get_info");
   if (index >= sizeof(kParams) / sizeof(kParams[0])) return false;
-  const ParamSpec& spec = kParams[index];
+  const ParamRow& row = kParams[index];
   *info = {};
-  info->id = spec.id;
-  info->flags = spec.flags;
-  std::snprintf(info->name, sizeof(info->name), "%s", spec.name);
-  info->minValue = spec.minValue;
-  info->maxValue = spec.maxValue;
-  info->defaultValue = spec.defaultValue;
+  info->id = row.id;
+  info->flags = row.flags;
+  std::snprintf(info->name, sizeof(info->name), "%s", row.name);
+  info->minValue = row.minValue;
+  info->maxValue = row.maxValue;
+  info->defaultValue = row.defaultValue;
   return true;
 }
 
