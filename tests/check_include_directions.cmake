@@ -5,6 +5,7 @@ set(allowed_engine engine)
 set(allowed_params params engine)
 set(allowed_log log)
 set(allowed_formats/vst2/abi formats/vst2/abi)
+set(allowed_formats/vst3/abi formats/vst3/abi)
 set(allowed_gui gui)
 # The skin generator paints the labels in the toolkit's font.
 set(allowed_resources resources gui)
@@ -20,11 +21,12 @@ endforeach()
 # Host support for each format knows that format's binary interface only.
 set(allowed_hosts/vst2 hosts/vst2 formats/vst2/abi)
 set(allowed_hosts/lv2 hosts/lv2)
+set(allowed_hosts/vst3 hosts/vst3 formats/vst3/abi)
 set(allowed_validator validator hosts formats/vst2/abi formats/lv2)
 
 set(failures "")
-foreach(folder engine params log formats/vst2/abi gui resources formats/vst2 editor formats/lv2
-    hosts/vst2 hosts/lv2 validator)
+foreach(folder engine params log formats/vst2/abi formats/vst3/abi gui resources formats/vst2 editor
+    formats/lv2 hosts/vst2 hosts/lv2 hosts/vst3 validator)
   file(GLOB sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source IN LISTS sources)
     file(RELATIVE_PATH name ${SOURCE_DIR} ${source})
