@@ -76,7 +76,7 @@ class FUnknown {
  public:
   // On success *object holds the interface with one reference added for the
   // caller; otherwise it is null and the answer kNoInterface.
-  virtual tresult queryInterface(const char* iid, void** object) = 0;
+  virtual tresult queryInterface(const char* interfaceId, void** object) = 0;
   // Both answer the new count; an object starts with one reference.
   virtual uint32_t addRef() = 0;
   virtual uint32_t release() = 0;

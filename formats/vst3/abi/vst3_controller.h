@@ -244,7 +244,7 @@ class IConnectionPoint : public FUnknown {
 class IHostApplication : public FUnknown {
  public:
   virtual tresult getName(String128 name) = 0;
-  virtual tresult createInstance(char* cid, char* iid, void** object) = 0;
+  virtual tresult createInstance(char* cid, char* interfaceId, void** object) = 0;
 
   static constexpr Uid iid = makeUid(0x58E595CC, 0xDB2D4969, 0x8B6AAF8C, 0x36A664E5);
 

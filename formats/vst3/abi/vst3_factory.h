@@ -96,8 +96,8 @@ class IPluginFactory : public FUnknown {
   virtual tresult getFactoryInfo(PFactoryInfo* info) = 0;
   virtual int32_t countClasses() = 0;
   virtual tresult getClassInfo(int32_t index, PClassInfo* info) = 0;
-  // cid and iid point to 16 bytes each.
-  virtual tresult createInstance(FIDString cid, FIDString iid, void** object) = 0;
+  // cid and interfaceId point to 16 bytes each.
+  virtual tresult createInstance(FIDString cid, FIDString interfaceId, void** object) = 0;
 
   static constexpr Uid iid = makeUid(0x7A4D811C, 0x52114A1F, 0xAED9D2EE, 0x0B43BF9F);
 
