@@ -10,6 +10,7 @@
 #include "hosts/vst3/vst3_host_error.h"
 #include "hosts/vst3/vst3_instance.h"
 #include "hosts/vst3/vst3_module.h"
+#include "tests/support/allocation_watch.h"
 
 namespace {
 
@@ -168,6 +169,26 @@ TEST_F(Vst3Loader, StateRoundTripsIntoANewInstance) {
   const std::vector<uint8_t> cut(state->begin(), state->begin() + 5);
   EXPECT_NE(restored.setComponentState(cut), vst3::kResultOk);
   EXPECT_EQ(restored.componentState(), state);
+}
+
+TEST_F(Vst3Loader, TheHostsBlockPathDoesNotAllocate) {
+  std::vector<float> in(kFrames, 1.0f), out(kFrames);
+  float* channels[2] = {in.data(), in.data()};
+  float* outputs[2] = {out.data(), out.data()};
+  vst3::ProcessContext time{};
+  time.state = vst3::ProcessContext::kTempoValid;
+  time.tempo = 90.0;
+  instance.setProcessContext(&time);
+  AllocationWatch watch;
+  for (int block = 0; block < 4; ++block) {
+    instance.inputChanges().add(0, 3 * block, 0.5);
+    instance.inputChanges().add(1, 0, 0.0);
+    instance.inputEvents().add(EventList::noteOn(block, 0, 60, 0.5f));
+    instance.process(channels, outputs, kFrames);
+    instance.process(nullptr, nullptr, 0);
+  }
+  watch.stop();
+  EXPECT_EQ(watch.count(), 0);
 }
 
 TEST(Vst3LoaderErrors, ABadModuleIsAnErrorNotACrash) {
