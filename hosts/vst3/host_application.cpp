@@ -75,6 +75,13 @@ void HostMessage::lastReleased() {
   delete this;
 }
 
+vst3::tresult HostApplication::queryInterface(const char* interfaceId, void** object) {
+  if (runLoop != nullptr && object != nullptr && vst3::sameUid(interfaceId, vst3::IRunLoop::iid)) {
+    return runLoop->queryInterface(interfaceId, object);
+  }
+  return HostObject::queryInterface(interfaceId, object);
+}
+
 vst3::tresult HostApplication::getName(vst3::String128 name) {
   if (name == nullptr) return vst3::kInvalidArgument;
   utf16FromUtf8(hostName, name, 128);

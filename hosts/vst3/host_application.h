@@ -1,6 +1,7 @@
 // The context a host hands to the factory and to every plug-in object it
-// initializes: its name, and the messages and attribute lists it makes for
-// a component and its controller to talk through their connection.
+// initializes: its name, the messages and attribute lists it makes for a
+// component and its controller to talk through their connection, and, once
+// offered, the host's run loop.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "formats/vst3/abi/vst3_controller.h"
 #include "hosts/vst3/host_object.h"
+#include "hosts/vst3/host_run_loop.h"
 
 // Attributes by name; a message's list or one a plug-in asks for on its own.
 class HostAttributeList final : public HostObject<vst3::IAttributeList> {
@@ -55,9 +57,14 @@ class HostApplication final : public HostObject<vst3::IHostApplication> {
  public:
   explicit HostApplication(std::string name = "drovanelle") : hostName(std::move(name)) {}
 
+  vst3::tresult queryInterface(const char* interfaceId, void** object) override;
   vst3::tresult getName(vst3::String128 name) override;
   vst3::tresult createInstance(char* cid, char* interfaceId, void** object) override;
 
+  // The loop must outlive the plug-in's use of the context; null withdraws it.
+  void offerRunLoop(HostRunLoop* loop) { runLoop = loop; }
+
  private:
   std::string hostName;
+  HostRunLoop* runLoop = nullptr;
 };
