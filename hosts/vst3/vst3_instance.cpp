@@ -16,8 +16,7 @@ std::optional<std::vector<uint8_t>> bytesOf(vst3::tresult result, const MemorySt
 
 }  // namespace
 
-Vst3Instance::Vst3Instance(Vst3Module& module, const Vst3ClassInfo* effectClass)
-    : changesIn(), changesOut(), eventsIn(), eventsOut() {
+Vst3Instance::Vst3Instance(Vst3Module& module, const Vst3ClassInfo* effectClass) {
   if (effectClass == nullptr) effectClass = module.firstAudioEffect();
   if (effectClass == nullptr) {
     problem = module.path() + ": the factory offers no audio effect class";

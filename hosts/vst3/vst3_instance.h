@@ -48,6 +48,7 @@ class Vst3Instance {
 
   bool created() const { return component != nullptr; }
   const std::string& creationProblem() const { return problem; }
+  // Everything below needs a created instance.
   vst3::IComponent* componentPart() const { return component; }
   vst3::IAudioProcessor* processor() const { return audioProcessor; }
   // Null when the class has no controller.

@@ -35,7 +35,9 @@ struct Vst3ClassInfo {
 
 class Vst3Module {
  public:
-  // Whether the shared object is closed with the module (see VstModule).
+  // Whether the shared object is closed with the module. Hosts that keep a
+  // module open for the process's lifetime spare it exit handlers or GUI
+  // libraries that would run against unmapped code after dlclose.
   enum class Unload { kOnDestruction, kNever };
 
   // Throws Vst3HostError when nothing loadable is at the path, an entry
