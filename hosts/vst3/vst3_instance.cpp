@@ -139,7 +139,7 @@ int32_t Vst3Instance::eventInputBuses() const {
   return component->getBusCount(vst3::kEvent, vst3::kInput);
 }
 
-vst3::tresult Vst3Instance::prepare(double sampleRate, int32_t maxBlock, int32_t mode) {
+vst3::tresult Vst3Instance::activate(double sampleRate, int32_t maxBlock, int32_t mode) {
   audioInputBuses = component->getBusCount(vst3::kAudio, vst3::kInput);
   audioOutputBuses = component->getBusCount(vst3::kAudio, vst3::kOutput);
   eventBuses = eventInputBuses();
@@ -172,22 +172,94 @@ vst3::tresult Vst3Instance::prepare(double sampleRate, int32_t maxBlock, int32_t
       result != vst3::kResultOk) {
     return result;
   }
+  readMidiMapping();
   if (const vst3::tresult result = component->setActive(1); result != vst3::kResultOk) {
     return result;
   }
   active = true;
-  // Plug-ins that need no start signal may not implement it.
+  return vst3::kResultOk;
+}
+
+vst3::tresult Vst3Instance::startProcessing() {
   const vst3::tresult started = audioProcessor->setProcessing(1);
   if (started != vst3::kResultOk && started != vst3::kNotImplemented) return started;
   processing = true;
   return vst3::kResultOk;
 }
 
-void Vst3Instance::suspend() {
+void Vst3Instance::stopProcessing() {
   if (processing) audioProcessor->setProcessing(0);
   processing = false;
+}
+
+void Vst3Instance::deactivate() {
   if (active) component->setActive(0);
   active = false;
+}
+
+vst3::tresult Vst3Instance::prepare(double sampleRate, int32_t maxBlock, int32_t mode) {
+  const vst3::tresult result = activate(sampleRate, maxBlock, mode);
+  return result != vst3::kResultOk ? result : startProcessing();
+}
+
+void Vst3Instance::suspend() {
+  stopProcessing();
+  deactivate();
+}
+
+void Vst3Instance::readMidiMapping() {
+  vst3::IMidiMapping* mapping = queryAs<vst3::IMidiMapping>(editController);
+  for (int16_t channel = 0; channel < 16; ++channel) {
+    for (int controller = 0; controller < kMappedControllers; ++controller) {
+      vst3::ParamID id = vst3::kNoParamId;
+      if (mapping == nullptr ||
+          mapping->getMidiControllerAssignment(0, channel, static_cast<vst3::CtrlNumber>(controller),
+                                               id) != vst3::kResultOk) {
+        id = vst3::kNoParamId;
+      }
+      midiMapping[channel][controller] = id;
+    }
+  }
+  if (mapping != nullptr) mapping->release();
+}
+
+bool Vst3Instance::addMidi(int32_t sampleOffset, uint8_t status, uint8_t data1, uint8_t data2) {
+  const auto channel = static_cast<int16_t>(status & 0x0F);
+  const auto key = static_cast<int16_t>(data1 & 0x7F);
+  const float velocity = static_cast<float>(data2 & 0x7F) / 127.0f;
+  int controller = -1;
+  double normalized = 0.0;
+  switch (status & 0xF0) {
+    case 0x90:
+      // A note-on without velocity is a note-off.
+      if ((data2 & 0x7F) != 0) return eventsIn.add(EventList::noteOn(sampleOffset, channel, key, velocity));
+      [[fallthrough]];
+    case 0x80:
+      return eventsIn.add(EventList::noteOff(sampleOffset, channel, key, velocity));
+    case 0xA0: {
+      vst3::Event event{};
+      event.sampleOffset = sampleOffset;
+      event.type = vst3::Event::kPolyPressureEvent;
+      event.polyPressure = {channel, key, velocity, -1};
+      return eventsIn.add(event);
+    }
+    case 0xB0:
+      controller = data1 & 0x7F;
+      normalized = (data2 & 0x7F) / 127.0;
+      break;
+    case 0xD0:
+      controller = vst3::kAfterTouch;
+      normalized = (data1 & 0x7F) / 127.0;
+      break;
+    case 0xE0:
+      controller = vst3::kPitchBend;
+      normalized = static_cast<double>(((data2 & 0x7F) << 7) | (data1 & 0x7F)) / 16383.0;
+      break;
+    default:
+      return false;
+  }
+  const vst3::ParamID id = midiMapping[channel][controller];
+  return id != vst3::kNoParamId && changesIn.add(id, sampleOffset, normalized);
 }
 
 vst3::tresult Vst3Instance::process(float** inputs, float** outputs, int32_t frames) {

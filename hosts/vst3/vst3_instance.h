@@ -63,14 +63,28 @@ class Vst3Instance {
   int32_t mainOutputChannels() const;
   int32_t eventInputBuses() const;
 
-  // The set-up described above; the first refusal's code, or kResultOk.
-  // The component refusing the stereo arrangement is no failure: the
-  // buses keep their own.
+  // The set-up described above, ending in setActive(1); the first refusal's
+  // code, or kResultOk. The component refusing the stereo arrangement is no
+  // failure: the buses keep their own.
+  vst3::tresult activate(double sampleRate, int32_t maxBlock,
+                         int32_t processMode = vst3::kRealtime);
+  // setProcessing(1); plug-ins that need no start signal may not implement it.
+  vst3::tresult startProcessing();
+  void stopProcessing();
+  void deactivate();
+  // activate, then startProcessing: as hosts start playing.
   vst3::tresult prepare(double sampleRate, int32_t maxBlock,
                         int32_t processMode = vst3::kRealtime);
-  // setProcessing(0), then setActive(0).
+  // stopProcessing, then deactivate.
   void suspend();
   bool prepared() const { return active; }
+
+  // Audio thread: a MIDI channel message for the next block, as hosts turn
+  // one into the format's terms: notes and polyphonic pressure become
+  // events, controllers, channel pressure and pitch bend become changes of
+  // the parameter the controller maps them to (read when activating).
+  // False when the message has no such form or there is no room.
+  bool addMidi(int32_t sampleOffset, uint8_t status, uint8_t data1, uint8_t data2);
 
   // Audio thread. The queued input changes and events go with this block
   // and are cleared after it; the output changes hold what the plug-in
@@ -108,6 +122,7 @@ class Vst3Instance {
   void syncControllerToComponent() const;
   int32_t busChannels(int32_t direction) const;
   void teardown();
+  void readMidiMapping();
 
   std::string problem;
   ComponentHandler componentHandler;
@@ -135,4 +150,8 @@ class Vst3Instance {
   EventList eventsIn;
   EventList eventsOut;
   const vst3::ProcessContext* hostTime = nullptr;
+  // The parameter of each channel's controllers 0..127, channel pressure
+  // and pitch bend, or kNoParamId.
+  static constexpr int kMappedControllers = vst3::kPitchBend + 1;
+  vst3::ParamID midiMapping[16][kMappedControllers];
 };

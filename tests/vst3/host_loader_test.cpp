@@ -129,6 +129,36 @@ TEST_F(Vst3Loader, NoteEventsArriveAtTheirOffsetsWithVelocity) {
             (std::vector<std::pair<int32_t, float>>{{0, 1.0f}, {64, 0.25f}, {192, 1.0f}}));
 }
 
+TEST_F(Vst3Loader, MidiBecomesEventsOrMappedParameterChanges) {
+  struct Case {
+    const char* what;
+    uint8_t status, data1, data2;
+    bool taken;
+    std::vector<std::pair<int32_t, float>> expected;
+  };
+  const Case cases[] = {
+      {"note on", 0x91, 60, 127, true, {{0, 1.0f}}},
+      {"note on, soft", 0x90, 60, 32, true, {{0, 1.0f}, {40, 32.0f / 127.0f}}},
+      // Pitch bend is mapped to the gain; the top of its range is gain 2.
+      {"pitch bend", 0xE3, 0x7F, 0x7F, true, {{0, 1.0f}, {40, 2.0f}}},
+      {"pitch bend, bottom", 0xE0, 0, 0, true, {{0, 1.0f}, {40, 0.0f}}},
+      {"unmapped controller", 0xB0, 1, 64, false, {{0, 1.0f}}},
+      {"program change", 0xC0, 3, 0, false, {{0, 1.0f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Vst3Instance fresh(module);
+    ASSERT_EQ(fresh.prepare(48000.0, kFrames), vst3::kResultOk);
+    EXPECT_EQ(fresh.addMidi(40, c.status, c.data1, c.data2), c.taken);
+    EXPECT_EQ(segments(processOnes(fresh)), c.expected);
+  }
+  // A note-on without velocity ends the note.
+  ASSERT_TRUE(instance.addMidi(10, 0x90, 60, 32));
+  ASSERT_TRUE(instance.addMidi(20, 0x90, 60, 0));
+  EXPECT_EQ(segments(processOnes(instance)),
+            (std::vector<std::pair<int32_t, float>>{{0, 1.0f}, {10, 32.0f / 127.0f}, {20, 1.0f}}));
+}
+
 TEST_F(Vst3Loader, HostTimeReachesThePluginAndItsOutputChangesComeBack) {
   vst3::ProcessContext time{};
   time.state = vst3::ProcessContext::kTempoValid;
@@ -184,6 +214,8 @@ TEST_F(Vst3Loader, TheHostsBlockPathDoesNotAllocate) {
     instance.inputChanges().add(0, 3 * block, 0.5);
     instance.inputChanges().add(1, 0, 0.0);
     instance.inputEvents().add(EventList::noteOn(block, 0, 60, 0.5f));
+    instance.addMidi(5, 0xE0, 0, 64);
+    instance.addMidi(6, 0x80, 60, 0);
     instance.process(channels, outputs, kFrames);
     instance.process(nullptr, nullptr, 0);
   }
