@@ -29,6 +29,7 @@ Vst3Instance::~Vst3Instance() { teardown(); }
 
 bool Vst3Instance::create(Vst3Module& module, const Vst3ClassInfo& effectClass) {
   const std::string named = module.path() + ": class \"" + effectClass.name + "\"";
+  componentClass = effectClass.cid;
   void* object = nullptr;
   if (module.factory()->createInstance(effectClass.cid.data(), vst3::IComponent::iid.data(),
                                        &object) != vst3::kResultOk ||

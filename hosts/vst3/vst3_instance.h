@@ -47,6 +47,8 @@ class Vst3Instance {
   Vst3Instance& operator=(const Vst3Instance&) = delete;
 
   bool created() const { return component != nullptr; }
+  // The class the component was made from.
+  const vst3::Uid& classId() const { return componentClass; }
   const std::string& creationProblem() const { return problem; }
   // Everything below needs a created instance.
   vst3::IComponent* componentPart() const { return component; }
@@ -125,6 +127,7 @@ class Vst3Instance {
   void readMidiMapping();
 
   std::string problem;
+  vst3::Uid componentClass{};
   ComponentHandler componentHandler;
   vst3::IComponent* component = nullptr;
   vst3::IAudioProcessor* audioProcessor = nullptr;

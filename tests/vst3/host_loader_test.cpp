@@ -10,6 +10,7 @@
 #include "hosts/vst3/vst3_host_error.h"
 #include "hosts/vst3/vst3_instance.h"
 #include "hosts/vst3/vst3_module.h"
+#include "hosts/vst3/vst3_preset_state.h"
 #include "tests/support/allocation_watch.h"
 
 namespace {
@@ -199,6 +200,39 @@ TEST_F(Vst3Loader, StateRoundTripsIntoANewInstance) {
   const std::vector<uint8_t> cut(state->begin(), state->begin() + 5);
   EXPECT_NE(restored.setComponentState(cut), vst3::kResultOk);
   EXPECT_EQ(restored.componentState(), state);
+}
+
+TEST_F(Vst3Loader, StateTravelsThroughAPresetFile) {
+  ASSERT_TRUE(instance.inputChanges().add(0, 0, 0.375));
+  processOnes(instance);
+  const std::vector<uint8_t> file = writeVst3Preset(presetOf(instance));
+
+  Vst3Instance restored(module);
+  loadPreset(restored, readVst3Preset(file));
+  ASSERT_EQ(restored.prepare(48000.0, kFrames), vst3::kResultOk);
+  EXPECT_EQ(processOnes(restored), std::vector<float>(kFrames, 0.75f));
+
+  struct Case {
+    const char* what;
+    Vst3Preset preset;
+    const char* reason;
+  };
+  const std::vector<uint8_t> state = *instance.componentState();
+  const Case refused[] = {
+      {"another class", {module.classes()[1].cid, {{kComponentStateChunk, state}}}, "another plug-in"},
+      {"no component state", {instance.classId(), {{kControllerStateChunk, state}}}, "no component state"},
+      {"a state cut short", {instance.classId(), {{kComponentStateChunk, {1, 2, 3}}}}, "refuses"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.what);
+    try {
+      loadPreset(restored, c.preset);
+      ADD_FAILURE() << "loaded";
+    } catch (const Vst3PresetError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(restored.componentState(), state);
+  }
 }
 
 TEST_F(Vst3Loader, TheHostsBlockPathDoesNotAllocate) {
