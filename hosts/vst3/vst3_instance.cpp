@@ -1,5 +1,8 @@
 #include "hosts/vst3/vst3_instance.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "hosts/vst3/memory_stream.h"
 #include "hosts/vst3/utf16_text.h"
 
@@ -17,6 +20,7 @@ std::optional<std::vector<uint8_t>> bytesOf(vst3::tresult result, const MemorySt
 }  // namespace
 
 Vst3Instance::Vst3Instance(Vst3Module& module, const Vst3ClassInfo* effectClass) {
+  for (auto& channel : midiMapping) std::fill(std::begin(channel), std::end(channel), vst3::kNoParamId);
   if (effectClass == nullptr) effectClass = module.firstAudioEffect();
   if (effectClass == nullptr) {
     problem = module.path() + ": the factory offers no audio effect class";

@@ -104,6 +104,8 @@ class Vst3Instance {
   int32_t parameterCount() const;
   std::optional<Vst3ParameterInfo> parameterInfo(int32_t index) const;
   double parameter(vst3::ParamID id) const;
+  // The controller's value only: the processor hears of a change through
+  // inputChanges(), so a host that changes a parameter sends both.
   vst3::tresult setParameter(vst3::ParamID id, double normalized) const;
   std::string parameterText(vst3::ParamID id, double normalized) const;
   std::optional<double> parameterFromText(vst3::ParamID id, const std::string& text) const;
@@ -154,7 +156,7 @@ class Vst3Instance {
   EventList eventsOut;
   const vst3::ProcessContext* hostTime = nullptr;
   // The parameter of each channel's controllers 0..127, channel pressure
-  // and pitch bend, or kNoParamId.
+  // and pitch bend, or kNoParamId (all of them until activated).
   static constexpr int kMappedControllers = vst3::kPitchBend + 1;
   vst3::ParamID midiMapping[16][kMappedControllers];
 };

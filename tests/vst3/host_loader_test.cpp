@@ -146,6 +146,9 @@ TEST_F(Vst3Loader, MidiBecomesEventsOrMappedParameterChanges) {
       {"unmapped controller", 0xB0, 1, 64, false, {{0, 1.0f}}},
       {"program change", 0xC0, 3, 0, false, {{0, 1.0f}}},
   };
+  // Before activation the controller's mapping is not known yet.
+  Vst3Instance unprepared(module);
+  EXPECT_FALSE(unprepared.addMidi(0, 0xE0, 0, 64));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Vst3Instance fresh(module);
