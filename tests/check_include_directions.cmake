@@ -6,6 +6,7 @@ set(allowed_params params engine)
 set(allowed_log log)
 set(allowed_formats/vst2/abi formats/vst2/abi)
 set(allowed_formats/clap/abi formats/clap/abi)
+set(allowed_formats/vst3/abi formats/vst3/abi)
 set(allowed_gui gui)
 # The skin generator paints the labels in the toolkit's font.
 set(allowed_resources resources gui)
@@ -31,6 +32,8 @@ foreach(loader_source lv2_effect.h lv2_effect.cpp)
 endforeach()
 # The CLAP loader stands on its own for now: our CLAP declarations only.
 set(allowed_hosts/clap hosts/clap formats/clap/abi)
+# Not yet a loader of the neutral tier: the VST 3 layer only.
+set(allowed_hosts/vst3 hosts/vst3 formats/vst3/abi)
 set(allowed_hosts/loader hosts/loader hosts/effect hosts/vst2 hosts/lv2)
 set(allowed_validator validator hosts formats/vst2/abi formats/lv2)
 # The command side, from the bottom: shared basics, VST 2.4 preset files,
@@ -46,9 +49,9 @@ set(allowed_automation automation)
 set(allowed_tools/main.cpp ${allowed_tools} batch validator)
 
 set(failures "")
-foreach(folder engine params log formats/vst2/abi formats/clap/abi gui resources formats/vst2 editor
-    formats/lv2 hosts/effect hosts/vst2 hosts/lv2 hosts/clap hosts/loader validator cli presets
-    automation tools batch)
+foreach(folder engine params log formats/vst2/abi formats/vst3/abi formats/clap/abi gui resources
+    formats/vst2 editor formats/lv2 hosts/effect hosts/vst2 hosts/lv2 hosts/vst3 hosts/clap
+    hosts/loader validator cli presets automation tools batch)
   file(GLOB sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source IN LISTS sources)
     file(RELATIVE_PATH name ${SOURCE_DIR} ${source})
