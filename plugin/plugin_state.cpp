@@ -35,7 +35,8 @@ class Reader {
 
   uint32_t word() {
     uint32_t value = 0;
-    for (int shift = 0; shift < 32; shift += 8) value |= static_cast<uint32_t>(bytes[at++]) << shift;
+    for (int shift = 0; shift < 32; shift += 8)
+      value |= static_cast<uint32_t>(bytes[at++]) << shift;
     return value;
   }
   float number() { return std::bit_cast<float>(word()); }

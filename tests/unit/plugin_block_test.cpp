@@ -74,7 +74,8 @@ TEST(PluginBlock, AChangeAtFrameZeroIsAChangeBeforeTheBlock) {
 
 // The session in two blocks split at `frame`, the change between them, and a
 // note (which triggers) at kBlock in whichever block holds that frame.
-std::vector<float> renderSplit(const Change& c, std::size_t frame, const std::vector<float>& input) {
+std::vector<float> renderSplit(const Change& c, std::size_t frame,
+                               const std::vector<float>& input) {
   TierRig rig;
   rig.core.setParameter(kMidiTrig, 1.0f);
   const bool noteFirst = kBlock < frame;
@@ -117,7 +118,8 @@ TEST(PluginBlock, AChangeAtAFrameSplitsTheBlockThere) {
       EXPECT_TRUE(sameBits(renderWithChangeAt(c, frame, input), split)) << c.name << " " << frame;
       // The change is audible, so the comparison sees where it lands.
       const Change none{c.name, c.index, PluginCore::parameterDefault(c.index)};
-      EXPECT_FALSE(sameBits(renderWithChangeAt(none, frame, input), split)) << c.name << " " << frame;
+      EXPECT_FALSE(sameBits(renderWithChangeAt(none, frame, input), split))
+          << c.name << " " << frame;
     }
   }
 }

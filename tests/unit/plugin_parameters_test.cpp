@@ -86,8 +86,8 @@ TEST(PluginParameters, TypedNumbersAreInTheDisplaysUnit) {
     const char* text;
     float value;
   } cases[] = {
-      {kThreshold, "12.5", 0.125f},   {kFilterVol, "48 %", 0.48f}, {kEnvMod, "-1", 0.0f},
-      {kEnvMod, "0.5", 0.75f},        {kDecay, "0.25", 0.25f},     {kThreshold, "250", 1.0f},
+      {kThreshold, "12.5", 0.125f}, {kFilterVol, "48 %", 0.48f}, {kEnvMod, "-1", 0.0f},
+      {kEnvMod, "0.5", 0.75f},      {kDecay, "0.25", 0.25f},     {kThreshold, "250", 1.0f},
       {kStartFreq, "-3", 0.0f},
   };
   for (const auto& c : cases)
@@ -101,12 +101,13 @@ TEST(PluginParameters, TextsThatStandForNothingAreRefused) {
     int32_t index;
     const char* text;
   } cases[] = {
-      {kTrigSync, "Whole Note"}, {kClip, "Maybe"},     {kStartIsEnd, "On"}, {kFilterQ, "high"},
-      {kThreshold, "12 Hz"},     {kFilterQ, ""},       {kLfoFreq, "nan"},   {kNumParams, "0.5"},
-      {-1, "0.5"},
+      {kTrigSync, "Whole Note"}, {kClip, "Maybe"},      {kStartIsEnd, "On"},
+      {kFilterQ, "high"},        {kThreshold, "12 Hz"}, {kFilterQ, ""},
+      {kLfoFreq, "nan"},         {kNumParams, "0.5"},   {-1, "0.5"},
   };
   for (const auto& c : cases)
-    EXPECT_FALSE(rig.core.parameterValueOfText(c.index, c.text)) << c.index << " '" << c.text << "'";
+    EXPECT_FALSE(rig.core.parameterValueOfText(c.index, c.text))
+        << c.index << " '" << c.text << "'";
 }
 
 TEST(PluginParameters, DefaultsAreTheStartUpValues) {

@@ -49,7 +49,8 @@ TEST(PluginState, EveryProgramSurvivesARoundTrip) {
     EXPECT_EQ(restored.core.currentProgram(), program);
     EXPECT_EQ(restored.core.editorScale(), 1.5f);
     for (int32_t i = 0; i < kNumParams; ++i)
-      EXPECT_EQ(restored.core.parameterValue(i), saved.core.parameterValue(i)) << program << " " << i;
+      EXPECT_EQ(restored.core.parameterValue(i), saved.core.parameterValue(i))
+          << program << " " << i;
     for (int32_t p = 0; p < kNumPrograms; ++p)
       EXPECT_STREQ(restored.core.programName(p), saved.core.programName(p));
     // The engine itself took the setting, not only the values it reports.
@@ -109,7 +110,9 @@ TEST(PluginState, BrokenBlobsAreRefusedAndChangeNothing) {
       {"infinite value", [](Blob& b) { putFloat(b, kValuesAt, INFINITY); },
        StateRefusal::kNotANumber},
       {"NaN in a program",
-       [nan](Blob& b) { putFloat(b, kProgramsAt + 15 * kPluginStateProgramBytes + 24 + 4 * 29, nan); },
+       [nan](Blob& b) {
+         putFloat(b, kProgramsAt + 15 * kPluginStateProgramBytes + 24 + 4 * 29, nan);
+       },
        StateRefusal::kNotANumber},
       {"NaN editor scale", [nan](Blob& b) { putFloat(b, kScaleAt, nan); },
        StateRefusal::kNotANumber},
