@@ -129,7 +129,7 @@ StateRefusal PluginCore::restoreState(std::span<const uint8_t> blob) {
   return StateRefusal::kAccepted;
 }
 
-void PluginCore::process(const PluginBlock& block) {
+void PluginCore::processWithEvents(const PluginBlock& block) {
   std::size_t early = 0;
   while (early < block.changes.size() && block.changes[early].frame <= 0) {
     setParameter(block.changes[early].index, block.changes[early].value);
@@ -137,8 +137,8 @@ void PluginCore::process(const PluginBlock& block) {
   }
   blockTime = block.time;
   const std::span<const ParameterChange> later = block.changes.subspan(early);
-  if (later.empty() && block.midi.empty()) {
-    engine.processReplacing(block.inputs, block.outputs, block.frames);
+  if (later.empty()) {
+    engine.processReplacing(block.inputs, block.outputs, block.frames, block.midi);
   } else {
     TimedEvents events(*this, later, block.midi);
     engine.processReplacing(block.inputs, block.outputs, block.frames, events);

@@ -107,7 +107,18 @@ class PluginCore final : private EngineHost, private LinkedParameterListener {
   void setEditorScale(float factor) { scale = factor; }
 
   // ---- Audio thread ----
-  void process(const PluginBlock& block);
+  void process(const PluginBlock& block) {
+    // Most blocks carry no events at all; they cost the engine's plain block
+    // and no call more (inline, as the audio path's fixed cost per block is
+    // measured).
+    if (block.changes.empty() && block.midi.empty()) {
+      blockTime = block.time;
+      engine.processReplacing(block.inputs, block.outputs, block.frames);
+      blockTime = nullptr;
+      return;
+    }
+    processWithEvents(block);
+  }
   // Between blocks: one MIDI message, in force from the next sample processed.
   void handleMidi(uint8_t status, uint8_t data1, uint8_t data2) {
     engine.handleMidi(status, data1, data2);
@@ -119,6 +130,7 @@ class PluginCore final : private EngineHost, private LinkedParameterListener {
   const SorvoEngine& engineState() const { return engine; }
 
  private:
+  void processWithEvents(const PluginBlock& block);
   bool fetchHostTime(HostTime& time) override;
   void sendToEditor(int32_t index, float value) override;
   void linkedParameterChanged(int32_t index, float value) override;

@@ -111,8 +111,9 @@ void SorvoFilter::getParameterName(VstInt32 index, char* text) {
     copyHostText(text, name, kVstParamTextBytes);
 }
 
-// What VST 2.4 cannot express here: the events' frames within the block. Each
-// message is in force from the block's first sample.
+// The one thing of the block call this format leaves out: the events' frames
+// within the block. Under VST 2.4 the effect ignores them, and each message is
+// in force from the block's first sample, as a change between blocks.
 VstInt32 SorvoFilter::processEvents(VstEvents* events) {
   // VstEvents declares two pointers; hosts allocate numEvents of them, so the
   // list is read through a pointer, not the declared array.
