@@ -20,16 +20,34 @@ set(allowed_formats/lv2 formats/lv2 plugin params engine)
 foreach(ui_source edited_ports.h edited_ports.cpp sorvo_filter_ui.h sorvo_filter_ui.cpp ui_entry.cpp)
   set(allowed_formats/lv2/${ui_source} formats/lv2 plugin params engine editor gui)
 endforeach()
-# Host support for each format knows that format's binary interface only.
-set(allowed_hosts/vst2 hosts/vst2 formats/vst2/abi)
-set(allowed_hosts/lv2 hosts/lv2)
+# The host side. The neutral tier knows no format; each format's loader
+# knows the neutral tier and that format's binary interface only; the effect
+# loader picks among the loaders.
+set(allowed_hosts/effect hosts/effect)
+set(allowed_hosts/vst2 hosts/vst2 hosts/effect formats/vst2/abi)
+set(allowed_hosts/lv2 hosts/lv2 hosts/effect)
+# The LV2 loader counts Drovanelle's editor messages, in the plug-in's own
+# atoms.
+foreach(loader_source lv2_effect.h lv2_effect.cpp)
+  set(allowed_hosts/lv2/${loader_source} ${allowed_hosts/lv2} formats/lv2 engine)
+endforeach()
+set(allowed_hosts/loader hosts/loader hosts/effect hosts/vst2 hosts/lv2)
 set(allowed_validator validator hosts formats/vst2/abi formats/lv2)
+# The command side, from the bottom: shared basics, VST 2.4 preset files,
+# automation, the commands, batch rendering on top of the render command.
+set(allowed_cli cli)
+set(allowed_presets presets cli hosts/effect hosts/vst2 formats/vst2/abi)
+set(allowed_tools tools cli presets automation hosts/effect hosts/loader hosts/vst2 formats/vst2/abi)
+set(allowed_batch batch tools cli)
 # Automation knows no plug-in: the host resolves names and texts for it.
 set(allowed_automation automation)
+# The command's entry point joins the commands, batch rendering and the
+# validator.
+set(allowed_tools/main.cpp ${allowed_tools} batch validator)
 
 set(failures "")
 foreach(folder engine params log plugin formats/vst2/abi gui resources formats/vst2 editor formats/lv2
-    hosts/vst2 hosts/lv2 validator automation)
+    hosts/effect hosts/vst2 hosts/lv2 hosts/loader validator cli presets automation tools batch)
   file(GLOB sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source IN LISTS sources)
     file(RELATIVE_PATH name ${SOURCE_DIR} ${source})

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "tools/preset_file.h"
-#include "tools/text_match.h"
-#include "tools/tool_error.h"
+#include "cli/text_match.h"
+#include "cli/tool_error.h"
+#include "presets/preset_file.h"
 
 namespace {
 
