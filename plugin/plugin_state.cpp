@@ -58,30 +58,6 @@ bool allFinite(const float (&values)[kNumParams]) {
 
 }  // namespace
 
-const char* refusalReason(StateRefusal refusal) {
-  switch (refusal) {
-    case StateRefusal::kAccepted:
-      return "accepted";
-    case StateRefusal::kTruncated:
-      return "the state is cut short";
-    case StateRefusal::kForeign:
-      return "the state is not this effect's";
-    case StateRefusal::kNewerVersion:
-      return "the state comes from a newer version of the effect";
-    case StateRefusal::kWrongSize:
-      return "the state's size does not match its version";
-    case StateRefusal::kNotANumber:
-      return "the state holds a value that is not a finite number";
-    case StateRefusal::kNoSuchProgram:
-      return "the state's current program does not exist";
-    case StateRefusal::kUnterminatedName:
-      return "a program name in the state has no end";
-    case StateRefusal::kNegativeScale:
-      return "the state's editor scale is negative";
-  }
-  return "unknown refusal";
-}
-
 PluginStateBlob encodeSetting(const PluginSetting& setting) {
   PluginStateBlob blob{};
   Writer out(blob);

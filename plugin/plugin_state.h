@@ -40,7 +40,7 @@ struct PluginSetting {
   StoredProgram programs[kNumPrograms];
 };
 
-// Why a blob was refused; kAccepted when it was not.
+// Why a blob was refused (the first fault found); kAccepted when it was not.
 enum class StateRefusal {
   kAccepted,
   kTruncated,
@@ -52,9 +52,6 @@ enum class StateRefusal {
   kUnterminatedName,
   kNegativeScale,
 };
-
-// The reason as a sentence for a log or a host's message.
-const char* refusalReason(StateRefusal refusal);
 
 PluginStateBlob encodeSetting(const PluginSetting& setting);
 // Fills setting only when the whole blob is accepted.

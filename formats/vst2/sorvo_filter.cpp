@@ -31,7 +31,7 @@ bool isUserName(const char* name) { return std::strcmp(name, kUserProgramName) =
 static_assert(kTimeRequestMask == 0x2E00);
 
 SorvoFilter::SorvoFilter(audioMasterCallback master, EditorFactory makeEditor)
-    : AudioEffectX(master, kNumPrograms, kNumParams), core(*this) {
+    : AudioEffectX(master, PluginCore::programCount(), PluginCore::parameterCount()), core(*this) {
   setNumInputs(2);
   setNumOutputs(2);
   setUniqueID(kUniqueId);

@@ -138,7 +138,6 @@ TEST(PluginState, BrokenBlobsAreRefusedAndChangeNothing) {
     EXPECT_EQ(target.core.restoreState(broken), c.refusal) << c.name;
     EXPECT_EQ(target.core.saveState(), before) << c.name;
     EXPECT_EQ(target.output.count(), toldBefore) << c.name;
-    EXPECT_STRNE(refusalReason(c.refusal), refusalReason(StateRefusal::kAccepted)) << c.name;
   }
   // The unbroken blob is accepted by the same target.
   TierRig target;
