@@ -35,9 +35,8 @@ foreach(loader_source lv2_effect.h lv2_effect.cpp)
 endforeach()
 # The CLAP loader stands on its own for now: our CLAP declarations only.
 set(allowed_hosts/clap hosts/clap formats/clap/abi)
-# Not yet a loader of the neutral tier: the VST 3 layer only.
-set(allowed_hosts/vst3 hosts/vst3 formats/vst3/abi)
-set(allowed_hosts/loader hosts/loader hosts/effect hosts/vst2 hosts/lv2)
+set(allowed_hosts/vst3 hosts/vst3 hosts/effect formats/vst3/abi)
+set(allowed_hosts/loader hosts/loader hosts/effect hosts/vst2 hosts/lv2 hosts/vst3)
 set(allowed_validator validator hosts formats/vst2/abi formats/lv2)
 # The command side, from the bottom: shared basics, VST 2.4 preset files,
 # automation, the commands, batch rendering on top of the render command.

@@ -130,6 +130,19 @@ std::string reportAsText(const PluginReport& report) {
     line("latency", std::to_string(report.initialDelay) + " samples");
     line("requires", joined(report.lv2->requiredFeatures, ", "));
     for (const std::string& ui : report.lv2->uis) line("editor", ui);
+  } else if (report.vst3) {
+    line("format", report.format);
+    line("class ID", report.vst3->classId);
+    line("name", report.effectName);
+    line("vendor", report.vendor);
+    line("category", report.vst3->category);
+    line("subcategories", report.vst3->subCategories);
+    line("version", report.vst3->version);
+    line("SDK version", report.vst3->sdkVersion);
+    line("controller", report.vst3->separateController ? "a class of its own" : "the component");
+    line("inputs/outputs", std::to_string(report.inputs) + " / " + std::to_string(report.outputs));
+    line("event inputs", std::to_string(report.vst3->eventInputs));
+    line("latency", std::to_string(report.initialDelay) + " samples");
   } else {
     line("effect name", report.effectName);
     line("vendor", report.vendor);
@@ -206,6 +219,27 @@ std::string reportAsJson(const PluginReport& report) {
     field("channels", channelsAsJson(report));
     field("thresholdNote", report.thresholdNote.empty() ? "null" : jsonString(report.thresholdNote));
     field("presets", programsAsJson(report), true);
+    return out + "}\n";
+  }
+  if (report.vst3) {
+    field("format", jsonString(report.format));
+    field("classId", jsonString(report.vst3->classId));
+    field("name", jsonString(report.effectName));
+    field("vendor", jsonString(report.vendor));
+    field("category", jsonString(report.vst3->category));
+    field("subCategories", jsonString(report.vst3->subCategories));
+    field("version", jsonString(report.vst3->version));
+    field("sdkVersion", jsonString(report.vst3->sdkVersion));
+    field("separateController", report.vst3->separateController ? "true" : "false");
+    field("inputs", number(report.inputs));
+    field("outputs", number(report.outputs));
+    field("eventInputs", number(report.vst3->eventInputs));
+    field("latency", number(report.initialDelay));
+    field("parameters", parametersAsJson(report));
+    field("channels", channelsAsJson(report));
+    field("thresholdNote", report.thresholdNote.empty() ? "null" : jsonString(report.thresholdNote));
+    field("currentProgram", number(report.currentProgram));
+    field("programs", programsAsJson(report), true);
     return out + "}\n";
   }
   field("effectName", jsonString(report.effectName));

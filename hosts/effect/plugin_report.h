@@ -39,12 +39,27 @@ struct PluginReport {
     std::vector<std::string> uis;
   };
 
-  // The loader's format: "VST 2.4" or "LV2". An LV2 plug-in has no unique ID, VST version,
+  // What only a VST 3 plug-in has: its class and how its parts are made.
+  struct Vst3Details {
+    // The 16 bytes of the class id, as 32 hexadecimal digits.
+    std::string classId;
+    std::string category;
+    std::string subCategories;
+    std::string version;
+    std::string sdkVersion;
+    // Whether the edit controller is a class of its own.
+    bool separateController = false;
+    int32_t eventInputs = 0;
+  };
+
+  // The loader's format: "VST 2.4", "VST 3" or "LV2". An LV2 plug-in has no unique ID, VST version,
   // category, flags or canDo answers (lv2 holds what it has instead); its
   // parameters are its control inputs (display: the scale point's label or the
   // number, label: the port symbol) and its programs its presets.
   std::string format;
   std::optional<Lv2Details> lv2;
+  // A VST 3 plug-in has no VST 2.4 identity either; vst3 holds its own.
+  std::optional<Vst3Details> vst3;
   std::string pluginPath;
   std::string effectName;
   std::string vendor;

@@ -7,12 +7,14 @@
 #include "hosts/effect/effect_host_error.h"
 #include "hosts/lv2/lv2_effect_format.h"
 #include "hosts/vst2/vst_effect_format.h"
+#include "hosts/vst3/vst3_effect_format.h"
 
 namespace {
 
 // VST 2.4 last: a path that no other format claims is tried as a VST 2.4
 // module, whose loader tells what is wrong with it.
-constexpr std::array<const EffectFormat*, 2> kFormats = {&kLv2EffectFormat, &kVst2EffectFormat};
+constexpr std::array<const EffectFormat*, 3> kFormats = {&kLv2EffectFormat, &kVst3EffectFormat,
+                                                         &kVst2EffectFormat};
 
 const EffectFormat& formatOf(const std::string& path) {
   const auto claimed = std::find_if(kFormats.begin(), kFormats.end() - 1,
