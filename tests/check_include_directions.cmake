@@ -22,6 +22,13 @@ set(allowed_formats/lv2 formats/lv2 plugin params engine)
 foreach(ui_source edited_ports.h edited_ports.cpp sorvo_filter_ui.h sorvo_filter_ui.cpp ui_entry.cpp)
   set(allowed_formats/lv2/${ui_source} formats/lv2 plugin params engine editor gui)
 endforeach()
+# The VST 3 processor drives the core; the controller, its view and the
+# factory join the editor to it.
+set(allowed_formats/vst3 formats/vst3 formats/vst3/abi plugin params engine)
+foreach(root_source sorvo_controller.h sorvo_controller.cpp sorvo_view.h sorvo_view.cpp
+    plugin_factory.cpp entry.cpp)
+  set(allowed_formats/vst3/${root_source} ${allowed_formats/vst3} editor gui)
+endforeach()
 # The host side. The neutral tier knows no format; each format's loader
 # knows the neutral tier and that format's binary interface only; the effect
 # loader picks among the loaders.
@@ -52,7 +59,7 @@ set(allowed_tools/main.cpp ${allowed_tools} batch validator)
 
 set(failures "")
 foreach(folder engine params log plugin formats/vst2/abi formats/vst3/abi formats/clap/abi gui
-    resources formats/vst2 editor formats/lv2 hosts/effect hosts/vst2 hosts/lv2 hosts/vst3
+    resources formats/vst2 editor formats/lv2 formats/vst3 hosts/effect hosts/vst2 hosts/lv2 hosts/vst3
     hosts/clap hosts/loader validator cli presets automation tools batch)
   file(GLOB sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source IN LISTS sources)

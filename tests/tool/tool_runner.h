@@ -17,6 +17,7 @@ ToolRun runTool(const std::vector<std::string>& args);
 std::string toolPath();
 std::string drovanellePluginPath();
 std::string drovanelleBundlePath();
+std::string drovanelleVst3BundlePath();
 std::string monoFixturePluginPath();
 std::string halfGainFixturePluginPath();
 std::string programFixturePluginPath();  // programs as parameter values

@@ -1,0 +1,35 @@
+// What the controller reaches of the processor when the host connects the
+// two directly (both live in this module): the processor hands the engine's
+// display messages to a receiver, and takes the editor's tempo request. A
+// private interface with an id of our own; a host that puts a proxy between
+// the two offers none, and the editor then shows no meters or traces.
+#pragma once
+
+#include "formats/vst3/abi/vst3_base.h"
+
+namespace drovanelle_vst3 {
+
+// Called on the audio thread, for the display messages only (index 32 and
+// above): real-time safe, as PluginOutput is.
+class DisplayReceiver {
+ public:
+  virtual void displayMessage(int32_t index, float value) = 0;
+
+ protected:
+  ~DisplayReceiver() = default;
+};
+
+class IProcessorLink : public vst3::FUnknown {
+ public:
+  // Null stops the messages; the controller sets it before it goes away.
+  virtual void setDisplayReceiver(DisplayReceiver* receiver) = 0;
+  // The next block reads the host time and resends the tempo.
+  virtual void checkTempo() = 0;
+
+  static constexpr vst3::Uid iid = vst3::makeUid(0x8F3A61D0, 0x4C2E47B9, 0xA15D0E7C, 0x93B24F6F);
+
+ protected:
+  ~IProcessorLink() = default;
+};
+
+}  // namespace drovanelle_vst3
