@@ -1,5 +1,6 @@
 # Lists the dynamic symbols the plug-in defines and fails on anything but its
-# entry points.
+# entry points: EXPECTED, sorted and separated by commas (the VST 2.4
+# module's two when not given).
 execute_process(COMMAND nm -D --defined-only ${PLUGIN} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${PLUGIN}")
@@ -11,6 +12,10 @@ foreach(line IN LISTS lines)
   list(APPEND found ${name})
 endforeach()
 list(SORT found)
-if(NOT found STREQUAL "VSTPluginMain;main_macho")
+if(NOT DEFINED EXPECTED)
+  set(EXPECTED "VSTPluginMain,main_macho")
+endif()
+string(REPLACE "," ";" EXPECTED "${EXPECTED}")
+if(NOT found STREQUAL EXPECTED)
   message(FATAL_ERROR "unexpected exported symbols: ${found}")
 endif()

@@ -17,6 +17,7 @@
 #include "hosts/vst3/vst3_module.h"
 #include "hosts/vst3/vst3_preset_file.h"
 #include "hosts/vst3/vst3_preset_state.h"
+#include "tests/support/allocation_watch.h"
 
 namespace {
 
@@ -252,6 +253,53 @@ TEST(Vst3Plugin, BypassFadesToTheInputOverTenMilliseconds) {
     ASSERT_EQ(got.right[i], input.right[i]) << i;
   }
   EXPECT_EQ(firstDifference(got.left, wet.left), start);
+}
+
+TEST(Vst3Plugin, TheWatchSeesTheModulesOwnAllocations) {
+  Vst3Module module(DROVANELLE_VST3_BUNDLE);
+  const Vst3ClassInfo* effect = module.firstAudioEffect();
+  ASSERT_NE(effect, nullptr);
+  void* component = nullptr;
+  AllocationWatch watch;
+  module.factory()->createInstance(effect->cid.data(), vst3::IComponent::iid.data(), &component);
+  watch.stop();
+  ASSERT_NE(component, nullptr);
+  EXPECT_GT(watch.fromLibrary("x86_64-linux/Drovanelle.so"), 0);
+  static_cast<vst3::IComponent*>(component)->release();
+}
+
+TEST(Vst3Plugin, ProcessNeverAllocates) {
+  const Stereo input = bursts();
+  Plugin plugin;
+  Vst3Instance& instance = plugin.instance;
+  ASSERT_EQ(instance.prepare(kRate, kBlock), vst3::kResultOk);
+  vst3::ProcessContext context{};
+  context.state = vst3::ProcessContext::kPlaying | vst3::ProcessContext::kTempoValid |
+                  vst3::ProcessContext::kProjectTimeMusicValid |
+                  vst3::ProcessContext::kBarPositionValid | vst3::ProcessContext::kTimeSigValid;
+  context.tempo = 133.0;
+  context.timeSigNumerator = 3;
+  context.timeSigDenominator = 4;
+  instance.setProcessContext(&context);
+  Stereo output{std::vector<float>(kBlock), std::vector<float>(kBlock)};
+  AllocationWatch watch;
+  for (int block = 0; block < kBlocks; ++block) {
+    context.projectTimeMusic = block * kBlock * 133.0 / 60.0 / kRate;
+    instance.inputChanges().add(kStartFreq, block % kBlock, (block % 10) / 10.0);
+    instance.inputChanges().add(15, 100, 0.4);
+    instance.inputChanges().add(27, 0, 1.0);
+    if (block % 7 == 0) instance.inputChanges().add(kProgram, 0, (block % 16) / 15.0);
+    if (block % 11 == 0) instance.inputChanges().add(kBypass, 0, block % 2);
+    instance.addMidi(block % 300, 0x90, static_cast<uint8_t>(60 + block % 12), 100);
+    instance.addMidi(350, 0xE0, 0, static_cast<uint8_t>(block % 128));
+    const std::size_t at = static_cast<std::size_t>(block * kBlock);
+    float* ins[2] = {const_cast<float*>(&input.left[at]), const_cast<float*>(&input.right[at])};
+    float* outs[2] = {output.left.data(), output.right.data()};
+    ASSERT_EQ(instance.process(ins, outs, kBlock), vst3::kResultOk);
+    ASSERT_EQ(instance.process(nullptr, nullptr, 0), vst3::kResultOk);
+  }
+  watch.stop();
+  EXPECT_EQ(watch.count(), 0);
 }
 
 // Hosts that leave out what the format asks: each gives the full sound or a
