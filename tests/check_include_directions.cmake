@@ -49,7 +49,8 @@ set(allowed_validator validator hosts formats/vst2/abi formats/lv2)
 # automation, the commands, batch rendering on top of the render command.
 set(allowed_cli cli)
 set(allowed_presets presets cli hosts/effect hosts/vst2 formats/vst2/abi)
-set(allowed_tools tools cli presets automation hosts/effect hosts/loader hosts/vst2 formats/vst2/abi)
+set(allowed_tools tools cli presets automation hosts/effect hosts/loader hosts/vst2 hosts/vst3
+  formats/vst2/abi formats/vst3/abi)
 set(allowed_batch batch tools cli)
 # Automation knows no plug-in: the host resolves names and texts for it.
 set(allowed_automation automation)

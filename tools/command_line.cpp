@@ -5,6 +5,7 @@
 #include "cli/text_match.h"
 #include "cli/tool_error.h"
 #include "presets/preset_file.h"
+#include "tools/vst3_preset_command.h"
 
 namespace {
 
@@ -137,7 +138,8 @@ bool readEffectOption(const std::string& option, ArgumentReader& reader, EffectS
     effect.uri = reader.valueFor(option);
   } else if (option == "--preset") {
     effect.presetPath = reader.valueFor(option);
-    if (effect.presetPath->empty()) throw UsageError("--preset needs a FILE.fxp or FILE.fxb");
+    if (effect.presetPath->empty())
+      throw UsageError("--preset needs a FILE.fxp, FILE.fxb or FILE.vstpreset");
   } else if (option == "--program") {
     effect.program = reader.valueFor(option);
     if (trimBlanks(*effect.program).empty()) throw UsageError("--program needs a number or a name");
@@ -274,7 +276,7 @@ InfoOptions parseInfo(ArgumentReader& reader, const std::string& defaultPluginPa
   return options;
 }
 
-// preset save FILE.fxp|FILE.fxb [effect options] and preset show FILE [--plugin PATH].
+// preset save FILE.fxp|FILE.fxb|FILE.vstpreset [effect options] and preset show FILE [--plugin PATH].
 PresetOptions parsePreset(ArgumentReader& reader, const std::string& defaultPluginPath) {
   PresetOptions options;
   options.effect.pluginPath = defaultPluginPath;
@@ -306,9 +308,10 @@ PresetOptions parsePreset(ArgumentReader& reader, const std::string& defaultPlug
     }
   }
   if (!havePath) throw UsageError("preset " + action + " needs a FILE");
-  if (options.action == PresetOptions::Action::kSave && !presetKindForName(options.path)) {
-    throw UsageError("preset save writes FILE.fxp (the current program) or FILE.fxb (the whole "
-                     "bank), not " + quoted(options.path));
+  if (options.action == PresetOptions::Action::kSave && !presetKindForName(options.path) &&
+      !isVst3PresetPath(options.path)) {
+    throw UsageError("preset save writes FILE.fxp (the current program), FILE.fxb (the whole "
+                     "bank) or FILE.vstpreset (a VST 3 plug-in's state), not " + quoted(options.path));
   }
   return options;
 }
@@ -351,7 +354,7 @@ Usage:
   drovanelle render INPUT... --out-dir DIR [--jobs N] [--suffix TEXT] [options]
   drovanelle info [--json] [--preset FILE] [--program N|NAME]
                   [--set NAME=VALUE]... [--plugin PATH [--uri URI]]
-  drovanelle preset save FILE.fxp|FILE.fxb [--preset FILE] [--program N|NAME]
+  drovanelle preset save FILE.fxp|FILE.fxb|FILE.vstpreset [--preset FILE] [--program N|NAME]
                   [--set NAME=VALUE]... [--plugin PATH]
   drovanelle preset show FILE [--plugin PATH]
   drovanelle validate [--plugin PATH] [--strictness 1..10] [--seed N]
@@ -420,14 +423,16 @@ Options of render, info and preset save:
                           )" + defaultPluginPath + R"()
                           a VST 2.4 shared object; its entry is looked up as
                           VSTPluginMain, then as main (older plug-ins), as
-                          hosts do; or an LV2 bundle folder such as
-                          build/Drovanelle.lv2
+                          hosts do; an LV2 bundle folder such as
+                          build/Drovanelle.lv2; or a VST 3 bundle such as
+                          build/Drovanelle.vst3
   --uri URI               the plug-in of an LV2 bundle that holds several
   --preset FILE           a .fxb bank replaces the effect's programs (names
                           and values) and --program then picks one (default:
                           the bank's current program); a .fxp program sets
-                          the current program's values and name. --set
-                          comes last.
+                          the current program's values and name; a
+                          .vstpreset (VST 3) sets the plug-in's whole
+                          state. --set comes last.
 
 Channels: effects that are not two-in, two-out run as hosts run them. Inputs
 beyond the outputs are side-chain inputs (silence, or --sidechain FILE). A mono

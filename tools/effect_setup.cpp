@@ -7,6 +7,7 @@
 #include "cli/tool_error.h"
 #include "presets/preset_file.h"
 #include "presets/preset_transfer.h"
+#include "tools/vst3_preset_command.h"
 
 namespace {
 
@@ -65,7 +66,8 @@ void prepareEffect(EffectInstance& plugin, const EffectSettings& settings, doubl
                    int blockSize) {
   std::optional<PresetFile> preset;
   VstEffect* presetTaker = nullptr;
-  if (settings.presetPath) {
+  const bool vst3Preset = settings.presetPath && isVst3PresetPath(*settings.presetPath);
+  if (settings.presetPath && !vst3Preset) {
     preset = readPresetFile(*settings.presetPath);
     presetTaker = &presetCapable(plugin);
     checkPresetFits(*presetTaker, *preset, *settings.presetPath);
@@ -94,5 +96,7 @@ void prepareEffect(EffectInstance& plugin, const EffectSettings& settings, doubl
   }
   if (plugin.programCount() > 0) plugin.selectProgram(program.value_or(before));
   if (preset && !bank) loadProgram(*presetTaker, *preset);
+  // A VST 3 preset is the plug-in's whole state, as a program file is.
+  if (vst3Preset) loadVst3PresetFile(plugin, *settings.presetPath);
   for (const auto& [index, value] : assignments) plugin.setParameterValue(index, value);
 }

@@ -17,6 +17,7 @@
 #include "tools/effect_setup.h"
 #include "tools/info_command.h"
 #include "tools/pending_output.h"
+#include "tools/vst3_preset_command.h"
 
 namespace {
 
@@ -164,6 +165,7 @@ std::string programsText(const PresetFile& preset, VstEffect& plugin,
 }  // namespace
 
 void runPresetSave(const PresetOptions& options) {
+  if (isVst3PresetPath(options.path)) return runVst3PresetSave(options);
   const std::optional<PresetKind> kind = presetKindForName(options.path);
   if (!kind) throw ToolError("preset save writes a .fxp or .fxb file, not " + options.path);
   if (namesSameFile(options.path, options.effect.pluginPath)) {
@@ -186,6 +188,7 @@ void runPresetSave(const PresetOptions& options) {
 }
 
 void runPresetShow(const PresetOptions& options) {
+  if (isVst3PresetPath(options.path)) return runVst3PresetShow(options);
   const PresetFile preset = readPresetFile(options.path);
   std::string out = options.path + ": " + presetDescription(preset) + "\n";
   out += "  format version   " + std::to_string(preset.formatVersion) + "\n";

@@ -4,6 +4,7 @@
 
 #include "hosts/effect/effect_host_error.h"
 #include "hosts/vst3/vst3_host_error.h"
+#include "hosts/vst3/vst3_preset_state.h"
 
 namespace {
 
@@ -185,3 +186,7 @@ std::unique_ptr<OffscreenEditor> Vst3Effect::openOffscreenEditor(double) {
   throw EffectHostError("a VST 3 plug-in's editor opens only in a host's window, so --editor-png "
                         "needs a VST 2.4 plug-in");
 }
+
+Vst3Preset Vst3Effect::preset() const { return presetOf(*instance); }
+
+void Vst3Effect::loadPreset(const Vst3Preset& preset) { ::loadPreset(*instance, preset); }

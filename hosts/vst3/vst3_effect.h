@@ -20,6 +20,7 @@
 #include "hosts/effect/stdout_diversion.h"
 #include "hosts/vst3/vst3_instance.h"
 #include "hosts/vst3/vst3_module.h"
+#include "hosts/vst3/vst3_preset_file.h"
 
 class Vst3Effect : public EffectInstance {
  public:
@@ -56,6 +57,13 @@ class Vst3Effect : public EffectInstance {
   PluginReport report() const override;
   std::optional<SweepTally> sweepTally() const override { return std::nullopt; }
   std::unique_ptr<OffscreenEditor> openOffscreenEditor(double sampleRate) override;
+
+  // The instance's state as a preset file holds it; throws Vst3PresetError
+  // when the plug-in gives none.
+  Vst3Preset preset() const;
+  // Throws Vst3PresetError, changing nothing, for another class's preset,
+  // one without a component state or one the plug-in refuses.
+  void loadPreset(const Vst3Preset& preset);
 
   // The time record the transport record gives at the given rate.
   static vst3::ProcessContext processContextOf(const TransportRecord& transport, double sampleRate);
