@@ -44,7 +44,7 @@ endforeach()
 set(allowed_hosts/clap hosts/clap formats/clap/abi)
 set(allowed_hosts/vst3 hosts/vst3 hosts/effect formats/vst3/abi)
 set(allowed_hosts/loader hosts/loader hosts/effect hosts/vst2 hosts/lv2 hosts/vst3)
-set(allowed_validator validator hosts formats/vst2/abi formats/lv2)
+set(allowed_validator validator hosts formats/vst2/abi formats/lv2 formats/vst3/abi)
 # The command side, from the bottom: shared basics, VST 2.4 preset files,
 # automation, the commands, batch rendering on top of the render command.
 set(allowed_cli cli)

@@ -49,9 +49,11 @@ struct Category {
   void (*run)(CategoryContext&);
 };
 
-// The categories for a VST 2.4 effect, and those that apply to an LV2 plug-in.
+// The categories for a VST 2.4 effect, and those that apply to an LV2 and a
+// VST 3 plug-in.
 std::span<const Category> allCategories();
 std::span<const Category> lv2Categories();
+std::span<const Category> vst3Categories();
 
 void runLifecycleChecks(CategoryContext& context);
 void runTextChecks(CategoryContext& context);
@@ -67,3 +69,7 @@ void runLv2LifecycleChecks(CategoryContext& context);
 void runLv2AudioChecks(CategoryContext& context);
 void runLv2ParameterChecks(CategoryContext& context);
 void runLv2EventChecks(CategoryContext& context);
+void runVst3LifecycleChecks(CategoryContext& context);
+void runVst3AudioChecks(CategoryContext& context);
+void runVst3ParameterChecks(CategoryContext& context);
+void runVst3EventChecks(CategoryContext& context);

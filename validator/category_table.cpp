@@ -33,4 +33,14 @@ constexpr std::array<Category, 4> kLv2Categories = {{
 }  // namespace
 
 std::span<const Category> allCategories() { return kCategories; }
+constexpr std::array<Category, 4> kVst3Categories = {{
+    {"vst3-lifecycle", "instances made and released, cold and warm; set-up cycles",
+     runVst3LifecycleChecks},
+    {"vst3-audio", "every sample rate, block size and input; in place", runVst3AudioChecks},
+    {"vst3-parameters", "texts, values at random offsets and beyond, programs, state",
+     runVst3ParameterChecks},
+    {"vst3-events", "random MIDI and calls of no frames", runVst3EventChecks},
+}};
+
 std::span<const Category> lv2Categories() { return kLv2Categories; }
+std::span<const Category> vst3Categories() { return kVst3Categories; }

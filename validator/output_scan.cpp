@@ -18,6 +18,10 @@ void useOutputBoundOfLv2(const std::string& pluginUri) {
   boundOfEffect = pluginUri == lv2_uris::kPlugin ? kOutputBound : kNoBound;
 }
 
+void useOutputBoundOfVst3(const std::string& name, const std::string& vendor) {
+  boundOfEffect = name == "Drovanelle" && vendor == "Vandrek" ? kOutputBound : kNoBound;
+}
+
 float effectOutputBound() { return boundOfEffect; }
 
 std::string cleanOutputText() {

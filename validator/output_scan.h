@@ -26,8 +26,10 @@ constexpr float kNoBound = std::numeric_limits<float>::infinity();
 // held to finite, normal samples only. The validator's host sessions set this
 // when they create an effect.
 void useOutputBoundOf(VstInt32 uniqueId);
-// The same for an LV2 plug-in, by its URI.
+// The same for an LV2 plug-in, by its URI, and for a VST 3 plug-in, by its
+// class's name and vendor.
 void useOutputBoundOfLv2(const std::string& pluginUri);
+void useOutputBoundOfVst3(const std::string& name, const std::string& vendor);
 // kOutputBound for Drovanelle, kNoBound for any other effect.
 float effectOutputBound();
 // "clean within +-256", or "clean (finite, not subnormal)" without a bound.
