@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "formats/vst3/component_state.h"
 #include "formats/vst3/sorvo_view.h"
 #include "formats/vst3/state_stream.h"
 #include "formats/vst3/utf16_copy.h"
@@ -90,8 +91,10 @@ vst3::tresult SorvoController::terminate() {
 }
 
 vst3::tresult SorvoController::setComponentState(vst3::IBStream* state) {
-  const std::vector<uint8_t> blob = readStream(state, kPluginStateBytes);
-  if (mirror.restoreState(blob) != StateRefusal::kAccepted) return vst3::kResultFalse;
+  const std::vector<uint8_t> bytes = readStream(state, kComponentStateBytes);
+  const std::optional<ComponentState> split = splitComponentState(bytes);
+  if (!split || mirror.restoreState(split->blob) != StateRefusal::kAccepted) return vst3::kResultFalse;
+  extraValues[kBypassParam - kNumParams] = split->bypassed ? 1.0 : 0.0;
   extraValues[kProgramParam - kNumParams] =
       static_cast<double>(mirror.currentProgram()) / kLastProgram;
   return vst3::kResultOk;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "formats/vst3/component_state.h"
 #include "formats/vst3/plugin_ids.h"
 #include "formats/vst3/state_stream.h"
 #include "formats/vst3/utf16_copy.h"
@@ -113,13 +114,16 @@ vst3::tresult SorvoProcessor::setActive(vst3::TBool state) {
 }
 
 vst3::tresult SorvoProcessor::setState(vst3::IBStream* state) {
-  const std::vector<uint8_t> blob = readStream(state, kPluginStateBytes);
-  return core.restoreState(blob) == StateRefusal::kAccepted ? vst3::kResultOk : vst3::kResultFalse;
+  const std::vector<uint8_t> bytes = readStream(state, kComponentStateBytes);
+  const std::optional<ComponentState> split = splitComponentState(bytes);
+  if (!split || core.restoreState(split->blob) != StateRefusal::kAccepted) return vst3::kResultFalse;
+  bypassed = split->bypassed;
+  return vst3::kResultOk;
 }
 
 vst3::tresult SorvoProcessor::getState(vst3::IBStream* state) {
-  const PluginStateBlob blob = core.saveState();
-  return writeStream(state, blob) ? vst3::kResultOk : vst3::kResultFalse;
+  const std::vector<uint8_t> bytes = encodeComponentState(core.saveState(), bypassed.load());
+  return writeStream(state, bytes) ? vst3::kResultOk : vst3::kResultFalse;
 }
 
 vst3::tresult SorvoProcessor::setBusArrangements(vst3::SpeakerArrangement* inputs,
@@ -181,7 +185,7 @@ vst3::tresult SorvoProcessor::process(vst3::ProcessData& data) {
 
   float** outputs = stereoChannels(data.numOutputs, data.outputs);
   float** inputs = stereoChannels(data.numInputs, data.inputs);
-  const bool fading = bypassed || bypassMix > 0.0f;
+  const bool fading = bypassed.load() || bypassMix > 0.0f;
   const bool fadeFits = frames <= maxBlock;
   if (frames == 0 || outputs == nullptr || data.symbolicSampleSize != vst3::kSample32 ||
       (fading && !fadeFits && bypassed)) {
@@ -313,6 +317,8 @@ void SorvoProcessor::selectProgram(double normalized) {
 // restart request while it loads a program is what some hosts cannot take.
 void SorvoProcessor::reportAllValues() {
   for (int32_t i = 0; i < kNumParams; ++i) parameterChangedByEffect(i, core.parameterValue(i));
+  parameterChangedByEffect(static_cast<int32_t>(kProgramParam),
+                           static_cast<float>(core.currentProgram()) / (kNumPrograms - 1));
 }
 
 bool SorvoProcessor::hostTime(PluginTime& time) {

@@ -23,6 +23,7 @@
 #include "formats/vst3/abi/vst3_controller.h"
 #include "formats/vst3/plugin_object.h"
 #include "formats/vst3/processor_link.h"
+#include "engine/relaxed.h"
 #include "plugin/plugin_core.h"
 
 namespace drovanelle_vst3 {
@@ -109,9 +110,10 @@ class SorvoProcessor final : public vst3::IComponent,
   const vst3::ProcessContext* blockContext = nullptr;
   vst3::IParameterChanges* blockOutput = nullptr;
 
-  // 1: the input passes through. Moves towards the target by one step a
-  // sample.
-  bool bypassed = false;
+  // Set by the host's changes on the audio thread and by a restored state
+  // on the main thread. The mix (1: the input passes through) moves
+  // towards it by one step a sample.
+  Relaxed<bool> bypassed{false};
   float bypassMix = 0.0f;
   float bypassStep = 1.0f;
   // The dry input of a block while the bypass mix is not 0, which the

@@ -175,6 +175,9 @@ TEST(Vst3Plugin, ProgramChangesReachTheControllerAndTheHostAsOutputChanges) {
                     static_cast<float>(instance.parameter(id)))
         << "the controller holds what the processor reports, id " << id;
   }
+  const ParamValueQueue* program = instance.outputChanges().find(kProgram);
+  ASSERT_NE(program, nullptr);
+  EXPECT_FLOAT_EQ(static_cast<float>(program->point(0).value), static_cast<float>(stepFilter));
   EXPECT_TRUE(instance.handler().calls().empty()) << "no restart request while a program loads";
   EXPECT_EQ(instance.parameterText(kProgram, stepFilter), "Step Filter");
 }
@@ -209,6 +212,23 @@ TEST(Vst3Plugin, StateRoundTripsThroughStreamsAndPresetFiles) {
   }
 }
 
+TEST(Vst3Plugin, TheBypassComesBackWithTheState) {
+  Plugin first;
+  ASSERT_EQ(first.instance.prepare(kRate, kBlock), vst3::kResultOk);
+  first.instance.setParameter(kBypass, 1.0);
+  first.instance.inputChanges().add(kBypass, 0, 1.0);
+  first.instance.process(nullptr, nullptr, 0);
+  const std::optional<std::vector<uint8_t>> state = first.instance.componentState();
+  ASSERT_TRUE(state.has_value());
+  Plugin second;
+  ASSERT_EQ(second.instance.setComponentState(*state), vst3::kResultOk);
+  EXPECT_EQ(second.instance.parameter(kBypass), 1.0) << "the controller mirrors it";
+  ASSERT_EQ(second.instance.prepare(kRate, kBlock), vst3::kResultOk);
+  const Stereo input = bursts();
+  const Stereo got = renderVst3(second.instance, input);
+  EXPECT_EQ(got, input) << "the restored processor passes the input";
+}
+
 TEST(Vst3Plugin, BrokenStatesAndPresetFilesAreRefusedWhole) {
   Plugin plugin;
   const std::optional<std::vector<uint8_t>> before = plugin.instance.componentState();
@@ -217,7 +237,9 @@ TEST(Vst3Plugin, BrokenStatesAndPresetFilesAreRefusedWhole) {
   truncated.resize(truncated.size() / 2);
   std::vector<uint8_t> foreign = *before;
   foreign[0] = 'X';
-  for (const std::vector<uint8_t>& broken : {truncated, foreign, std::vector<uint8_t>{}}) {
+  std::vector<uint8_t> badBypass = *before;
+  badBypass.back() = 7;
+  for (const std::vector<uint8_t>& broken : {truncated, foreign, badBypass, std::vector<uint8_t>{}}) {
     EXPECT_NE(plugin.instance.setComponentState(broken), vst3::kResultOk);
     EXPECT_EQ(plugin.instance.componentState(), before);
   }
