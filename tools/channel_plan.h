@@ -37,6 +37,10 @@ struct ChannelPlan {
 ChannelPlan planChannels(const std::string& pluginPath, int effectInputs, int effectOutputs,
                          int fileChannels, bool allOutputs);
 
+// An instrument's plan: no inputs, its outputs as planChannels writes them
+// (one output: a mono file). Throws ToolError for an effect without outputs.
+ChannelPlan planInstrument(const std::string& pluginPath, int effectOutputs, bool allOutputs);
+
 // The plan in words, as `info` states it: "a stereo file: ...".
 std::string describePlan(const ChannelPlan& plan);
 // What the side-chain inputs get, in words; empty without side-chain inputs.

@@ -77,16 +77,15 @@ ParameterAssignment parseAssignment(const std::string& text) {
   if (equals == std::string::npos || trimBlanks(text.substr(0, equals)).empty()) {
     throw UsageError("--set needs NAME=VALUE, not " + quoted(text));
   }
-  const std::string valueText = text.substr(equals + 1);
+  const std::string valueText = trimBlanks(text.substr(equals + 1));
+  if (valueText.empty()) throw UsageError("--set needs NAME=VALUE, not " + quoted(text));
+  // A text is resolved against the plug-in's own texts once it is loaded.
   const std::optional<double> value = parseNumber(valueText);
-  if (!value) {
-    throw UsageError("the value in --set " + quoted(text) + " is not a number");
-  }
-  if (*value < 0.0 || *value > 1.0) {
+  if (value && (*value < 0.0 || *value > 1.0)) {
     throw UsageError("the value in --set " + quoted(text) +
                      " lies outside 0..1 (parameter values are normalised)");
   }
-  return {text.substr(0, equals), static_cast<float>(*value)};
+  return {text.substr(0, equals), {value, value ? std::string() : valueText}, text};
 }
 
 int parseBlockSize(const std::string& text) {
@@ -164,6 +163,51 @@ bool readChannelOption(const std::string& option, ArgumentReader& reader, Channe
   return true;
 }
 
+int parseAutomationStep(const std::string& text) {
+  const std::optional<long long> step = parseCount(text);
+  if (!step || *step < 1 || *step > 65536) {
+    throw UsageError("--automation-step must be a whole number of frames from 1 to 65536, not " +
+                     quoted(text));
+  }
+  return static_cast<int>(*step);
+}
+
+double parseSeconds(const std::string& text) {
+  const std::optional<double> seconds = parseNumber(text);
+  if (!seconds || *seconds <= 0.0 || *seconds > 3600.0) {
+    throw UsageError("--seconds must be a number of seconds above 0 and up to 3600, not " +
+                     quoted(text));
+  }
+  return *seconds;
+}
+
+// The options that belong to one effect of a render's chain: its settings
+// and its automation. A second --plugin starts the next effect; everything
+// before it belongs to the first. Returns false when the option is not one.
+bool readChainOption(const std::string& option, ArgumentReader& reader, std::vector<ChainEffect>& chain,
+                     bool& pluginNamed, const std::string& defaultPluginPath) {
+  if (option == "--plugin" && pluginNamed) {
+    chain.push_back({});
+    chain.back().settings.pluginPath = defaultPluginPath;
+  }
+  ChainEffect& effect = chain.back();
+  if (option == "--plugin") pluginNamed = true;
+  if (readEffectOption(option, reader, effect.settings)) return true;
+  if (option == "--automate") {
+    const std::string path = reader.valueFor(option);
+    if (path.empty()) throw UsageError("--automate needs a FILE.json");
+    const std::vector<LaneRequest> lanes = readAutomationFile(path);
+    effect.automation.insert(effect.automation.end(), lanes.begin(), lanes.end());
+  } else if (option == "--ramp") {
+    effect.automation.push_back(parseInlineLane(reader.valueFor(option), Interpolation::kLinear, option));
+  } else if (option == "--step") {
+    effect.automation.push_back(parseInlineLane(reader.valueFor(option), Interpolation::kStep, option));
+  } else {
+    return false;
+  }
+  return true;
+}
+
 int parseJobs(const std::string& text) {
   const std::optional<long long> jobs = parseCount(text);
   if (!jobs || *jobs < 1 || *jobs > 256) {
@@ -175,7 +219,9 @@ int parseJobs(const std::string& text) {
 // render with one INPUT and -o, or with many and --out-dir.
 void parseRender(ArgumentReader& reader, const std::string& defaultPluginPath, Command& command) {
   RenderOptions options;
-  options.effect.pluginPath = defaultPluginPath;
+  options.chain.push_back({});
+  options.chain.back().settings.pluginPath = defaultPluginPath;
+  bool pluginNamed = false;
   std::vector<std::string> inputs;
   std::optional<std::string> outputDirectory;
   std::optional<std::string> suffix;
@@ -187,7 +233,7 @@ void parseRender(ArgumentReader& reader, const std::string& defaultPluginPath, C
     if (!reader.lastWasOption()) {
       if (arg.empty()) throw UsageError("INPUT is an empty name");
       inputs.push_back(arg);
-    } else if (readEffectOption(arg, reader, options.effect)) {
+    } else if (readChainOption(arg, reader, options.chain, pluginNamed, defaultPluginPath)) {
     } else if (readChannelOption(arg, reader, options.channels)) {
     } else if (arg == "-o") {
       options.outputPath = reader.valueFor(arg);
@@ -217,6 +263,10 @@ void parseRender(ArgumentReader& reader, const std::string& defaultPluginPath, C
       options.hostTime = false;
     } else if (arg == "--midi") {
       options.midiPath = reader.valueFor(arg);
+    } else if (arg == "--seconds") {
+      options.seconds = parseSeconds(reader.valueFor(arg));
+    } else if (arg == "--automation-step") {
+      options.automationStep = parseAutomationStep(reader.valueFor(arg));
     } else if (arg == "--editor-png") {
       options.editorPngPath = reader.valueFor(arg);
     } else if (arg == "--quiet") {

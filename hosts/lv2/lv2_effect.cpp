@@ -119,6 +119,13 @@ void Lv2Effect::setParameterValue(int index, float value) {
   takeInPorts();
 }
 
+std::optional<float> Lv2Effect::parameterValueOfText(int index, const std::string& text) {
+  if (index < 0 || index >= parameterCount()) return std::nullopt;
+  for (const auto& [point, label] : instance->controlInputs()[static_cast<std::size_t>(index)].scalePoints)
+    if (label == text) return point;
+  return std::nullopt;
+}
+
 std::string Lv2Effect::programName(int index) const {
   return presets[static_cast<std::size_t>(index)].name;
 }
