@@ -399,6 +399,9 @@ LV2 effect) from the shell, loading the plug-in exactly as a host does.
 Usage:
   drovanelle render [INPUT] -o OUTPUT [options]
   drovanelle render INPUT... --out-dir DIR [--jobs N] [--suffix TEXT] [options]
+  drovanelle render -o OUTPUT --plugin INSTRUMENT --midi FILE.mid [--seconds S]
+  drovanelle render [INPUT] -o OUTPUT --plugin A [A's settings] --plugin B
+                  [B's settings]... [options]
   drovanelle info [--json] [--preset FILE] [--program N|NAME]
                   [--set NAME=VALUE]... [--plugin PATH [--uri URI]]
   drovanelle preset save FILE.fxp|FILE.fxb [--preset FILE] [--program N|NAME]
@@ -443,8 +446,20 @@ Render options:
                           --program "Trance Groove"
   --set NAME=VALUE        set a parameter; NAME is its name as info lists it
                           (case and surrounding blanks ignored) or its index;
-                          VALUE is normalised, 0 to 1. Repeatable; applied in
-                          order after --program
+                          VALUE is normalised, 0 to 1, or a text the plug-in
+                          shows, e.g. --set "Trig Sync=Quarter Note".
+                          Repeatable; applied in order after --program
+  --automate FILE.json    move parameters over time as the file says (the
+                          form is below and in info)
+  --ramp NAME=T:V,T:V...  a parameter moving linearly from keyframe to
+                          keyframe: T in frames (12000), seconds (2.5s), per
+                          cent of the render (50%) or bar.beat.tick (3.2.0);
+                          V as for --set. The first value holds before its
+                          time, the last after it
+  --step NAME=T:V,T:V...  the same, jumping at each keyframe
+  --automation-step N     the most frames a change of a ramp lands late
+                          (default 32): a ramp is sent as a change every N
+                          frames; blocks are split at every change
   --block-size N          frames per processing call (default 512)
   --tail SECONDS          keep processing silence after the input so a sweep
                           can finish (default 0)
@@ -455,6 +470,8 @@ Render options:
                           some hosts do
   --midi FILE.mid         send the channel messages of a Standard MIDI File,
                           timed by the file's own tempo map
+  --seconds S             the length of an instrument's render (default: the
+                          MIDI file's length plus --tail)
   --editor-png FILE       after rendering, write a PNG of the plug-in's editor
                           as it stands at the end (meters, tempo, traces)
   --quiet                 no progress bar (it is shown only when standard
@@ -485,8 +502,26 @@ effect (one in, one out) takes a mono file as it is and a stereo file through
 one instance per channel with the same settings; one in, two out takes a stereo
 file's channels summed at half level; two or more main inputs take the file's
 channels in order (a mono file on both). Of more than two outputs the first two
-are written, or all with --all-outputs. Effects without audio input
-(instruments) are refused. info states the mapping for mono and stereo files.
+are written, or all with --all-outputs. info states the mapping for mono and
+stereo files.
+
+Instruments: an effect without audio input renders from --midi FILE without
+INPUT, for --seconds S or the MIDI file's length and --tail, into a mono or
+stereo file as its outputs are.
+
+Chains: each --plugin after the first adds an effect after the ones before,
+and --preset, --program, --set, --uri, --automate, --ramp and --step after
+it are its own (those before the second --plugin are the first effect's).
+The audio passes them in one render; each joint maps the channels as above,
+the output of one effect being the file of the next. --sidechain feeds the
+first effect, --all-outputs the last, and every effect gets the MIDI.
+
+Automation: changes reach a VST 2.4 effect before a block and an LV2 effect
+between runs; render splits its blocks at each change, so every change lands
+at its frame. A mistake in it (an unknown parameter, times that do not rise,
+a value out of range or a text the parameter does not show, a file that is
+no JSON) names the file or option, the key and the reason; exit status 2.
+
 
 info prints the plug-in's identity, its canDo answers, its parameters (index,
 name, value, display text, label), its programs and its channel mapping; --json
@@ -516,5 +551,6 @@ when a file cannot be read.
 
 Exit status: 0 on success, 1 when something fails, 2 for a mistake in the
 command line. Errors are one line on standard error.
-)";
+
+)" + std::string(automationFileSchema());
 }

@@ -292,6 +292,7 @@ void runRender(const RenderOptions& options, RenderObserver* observer) {
   if (observer != nullptr) observer->renderStarted(renderFrames, sampleRate);
   MidiSchedule midi(std::move(midiEvents));
   RenderFacts facts;
+  facts.hasInput = setup.fileChannels > 0;
 
   for (RenderStage& stage : chain.stages) {
     for (const auto& instance : stage.instances) instance->startProcessing();
