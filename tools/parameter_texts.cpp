@@ -26,6 +26,11 @@ const std::vector<ParameterTexts::Step>& ParameterTexts::stepsOf(int index) {
   const auto known = steps.find(index);
   if (known != steps.end()) return known->second;
   EffectInstance& plugin = probeInstance();
+  if (const auto named = plugin.namedValues(index); !named.empty()) {
+    std::vector<Step> listed;
+    for (const auto& [value, label] : named) listed.push_back({trimBlanks(label), value});
+    return steps.emplace(index, std::move(listed)).first->second;
+  }
   // Each stretch of one text: its text and its first and last probe point.
   struct Stretch {
     std::string text;

@@ -1,8 +1,9 @@
 // Values as the plug-in shows them: the normalised value a text such as
 // "Quarter Note" stands for. The plug-in's own conversion comes first, where
-// its format has one; otherwise the texts of a switch's steps, found by
-// setting the parameter along its range and reading its display, as a host's
-// generic editor would show them. The probing happens on an instance of its
+// its format has one; then the values its format's description names (LV2's
+// scale points); otherwise the texts of a switch's steps, found by setting
+// the parameter along its range and reading its display, as a VST 2.4 host
+// shows them. The probing happens on an instance of its
 // own, loaded when a text is first asked for, so the instance that renders
 // never sees it.
 #pragma once

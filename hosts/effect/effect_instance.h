@@ -11,6 +11,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "hosts/effect/offscreen_editor.h"
 #include "hosts/effect/plugin_report.h"
@@ -43,6 +45,9 @@ class EffectInstance {
   // answers it; nullopt otherwise. The conversion may leave the parameter at
   // that value, so callers ask an instance they do not render with.
   virtual std::optional<float> parameterValueOfText(int index, const std::string& text) = 0;
+  // The values the format's description names (LV2's scale points), with
+  // their labels; empty where it names none.
+  virtual std::vector<std::pair<float, std::string>> namedValues(int index) const = 0;
   virtual int programCount() const = 0;
   virtual std::string programName(int index) const = 0;
   virtual int currentProgram() const = 0;

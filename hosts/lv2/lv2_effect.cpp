@@ -126,6 +126,11 @@ std::optional<float> Lv2Effect::parameterValueOfText(int index, const std::strin
   return std::nullopt;
 }
 
+std::vector<std::pair<float, std::string>> Lv2Effect::namedValues(int index) const {
+  if (index < 0 || index >= parameterCount()) return {};
+  return instance->controlInputs()[static_cast<std::size_t>(index)].scalePoints;
+}
+
 std::string Lv2Effect::programName(int index) const {
   return presets[static_cast<std::size_t>(index)].name;
 }

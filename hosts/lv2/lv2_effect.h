@@ -39,6 +39,8 @@ class Lv2Effect : public EffectInstance {
   void setParameterValue(int index, float value) override;
   // The port's scale point of exactly that label.
   std::optional<float> parameterValueOfText(int index, const std::string& text) override;
+  // The port's scale points.
+  std::vector<std::pair<float, std::string>> namedValues(int index) const override;
   // The presets, by name.
   int programCount() const override { return static_cast<int>(presets.size()); }
   std::string programName(int index) const override;

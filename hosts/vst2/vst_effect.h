@@ -32,6 +32,9 @@ class VstEffect : public EffectInstance, private TimeAnswerSource {
   void setParameterValue(int index, float value) override;
   // effString2Parameter, which sets the parameter when the effect answers it.
   std::optional<float> parameterValueOfText(int index, const std::string& text) override;
+  // VST 2.4 describes no values: its switches show their texts only in the
+  // display.
+  std::vector<std::pair<float, std::string>> namedValues(int) const override { return {}; }
   int programCount() const override { return instance.numPrograms(); }
   std::string programName(int index) const override;
   int currentProgram() const override;
