@@ -252,14 +252,13 @@ void runRender(const RenderOptions& options, RenderObserver* observer) {
   std::vector<TimedMidiEvent> midiEvents;
   if (options.midiPath) midiEvents = readMidiFile(*options.midiPath, sampleRate);
   int64_t tailFrames = std::llround(options.tailSeconds * sampleRate);
-  if (instrumentRender(options, sampleRate)) {
+  const bool instrument = instrumentRender(options, sampleRate);
+  if (instrument) {
     // The instrument plays over silence as long as asked, or as long as the
     // MIDI file and the tail.
     const double seconds = options.seconds.value_or(midiFileSeconds(*options.midiPath) + options.tailSeconds);
     source = std::make_unique<SilentSource>(sampleRate, std::llround(seconds * sampleRate));
     tailFrames = 0;
-  } else if (options.seconds) {
-    throw UsageError("--seconds sets the length of an instrument's render; an effect's follows its input and --tail");
   }
   const OutputFormat format =
       chooseOutputFormat(options.outputPath, options.format, source->naturalFormat());
@@ -273,6 +272,9 @@ void runRender(const RenderOptions& options, RenderObserver* observer) {
   setup.time = timeContextOf(options, sampleRate, renderFrames);
   setup.transport = &transport.record();
   RenderChain chain = loadRenderChain(options, setup);
+  if (options.seconds && !instrument) {
+    throw UsageError("--seconds sets the length of an instrument's render; an effect's follows its input and --tail");
+  }
   EffectInstance& plugin = chain.first();
   const int outputChannels = chain.last().plan.outputChannels;
 
