@@ -1,5 +1,6 @@
-// `drovanelle render`: an input file or the demo through the plug-in into an
-// output file, with host time, MIDI and an editor snapshot as asked.
+// `drovanelle render`: an input file or the demo through the plug-in, or a
+// chain of plug-ins, into an output file, with host time, MIDI, automation and
+// an editor snapshot as asked; an instrument from a MIDI file alone.
 #pragma once
 
 #include <cstdint>
