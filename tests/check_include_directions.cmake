@@ -29,12 +29,16 @@ foreach(loader_source lv2_effect.h lv2_effect.cpp)
   set(allowed_hosts/lv2/${loader_source} ${allowed_hosts/lv2} formats/lv2 engine)
 endforeach()
 set(allowed_hosts/loader hosts/loader hosts/effect hosts/vst2 hosts/lv2)
+# Discovery opens VST 2.4 modules through the VST 2.4 host support and reads
+# LV2 descriptions with lilv.
+set(allowed_hosts/discovery hosts/discovery hosts/vst2 formats/vst2/abi)
 set(allowed_validator validator hosts formats/vst2/abi formats/lv2)
 # The command side, from the bottom: shared basics, VST 2.4 preset files,
 # automation, the commands, batch rendering on top of the render command.
 set(allowed_cli cli)
 set(allowed_presets presets cli hosts/effect hosts/vst2 formats/vst2/abi)
-set(allowed_tools tools cli presets automation hosts/effect hosts/loader hosts/vst2 formats/vst2/abi)
+set(allowed_tools tools cli presets automation hosts/effect hosts/loader hosts/discovery hosts/vst2
+  formats/vst2/abi)
 set(allowed_batch batch tools cli)
 # Automation knows no plug-in: the host resolves names and texts for it.
 set(allowed_automation automation)
@@ -44,7 +48,7 @@ set(allowed_tools/main.cpp ${allowed_tools} batch validator)
 
 set(failures "")
 foreach(folder engine params log formats/vst2/abi gui resources formats/vst2 editor formats/lv2
-    hosts/effect hosts/vst2 hosts/lv2 hosts/loader validator cli presets automation tools batch)
+    hosts/effect hosts/vst2 hosts/lv2 hosts/loader hosts/discovery validator cli presets automation tools batch)
   file(GLOB sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source IN LISTS sources)
     file(RELATIVE_PATH name ${SOURCE_DIR} ${source})

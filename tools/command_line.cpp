@@ -5,6 +5,7 @@
 #include "cli/text_match.h"
 #include "cli/tool_error.h"
 #include "presets/preset_file.h"
+#include "tools/plugin_choice.h"
 
 namespace {
 
@@ -313,6 +314,39 @@ PresetOptions parsePreset(ArgumentReader& reader, const std::string& defaultPlug
   return options;
 }
 
+ListOptions parseList(ArgumentReader& reader) {
+  ListOptions options;
+  while (!reader.done()) {
+    const std::string arg = reader.next();
+    if (reader.lastWasSeparator()) continue;
+    if (!reader.lastWasOption()) {
+      throw UsageError("list takes no file argument, but got " + quoted(arg));
+    } else if (arg == "--json") {
+      reader.refuseValue(arg);
+      options.json = true;
+    } else if (arg == "--timeout") {
+      const std::string text = reader.valueFor(arg);
+      const std::optional<double> seconds = parseNumber(text);
+      if (!seconds || *seconds <= 0.0 || *seconds > 600.0) {
+        throw UsageError("--timeout must be a number of seconds above 0, at most 600, not " + quoted(text));
+      }
+      options.timeoutSeconds = *seconds;
+    } else {
+      throw UsageError("unknown option " + quoted(arg) + " for list; see drovanelle --help");
+    }
+  }
+  return options;
+}
+
+// Once the whole line is read, so that its mistakes are told before any
+// plug-in folder is searched.
+void findInstalledPlugin(EffectSettings& effect) {
+  if (namesAPath(effect.pluginPath)) return;
+  const ChosenPlugin chosen = chooseInstalledPlugin(effect.pluginPath);
+  effect.pluginPath = chosen.path;
+  if (effect.uri.empty()) effect.uri = chosen.uri;
+}
+
 }  // namespace
 
 Command parseCommandLine(int argc, const char* const* argv, const std::string& defaultPluginPath) {
@@ -335,9 +369,29 @@ Command parseCommandLine(int argc, const char* const* argv, const std::string& d
   } else if (word == "preset") {
     command.kind = Command::Kind::kPreset;
     command.preset = parsePreset(reader, defaultPluginPath);
+  } else if (word == "list") {
+    command.kind = Command::Kind::kList;
+    command.list = parseList(reader);
   } else {
     throw UsageError("unknown command " + quoted(word) +
-                     "; the commands are render, info, preset, validate and compare");
+                     "; the commands are render, info, preset, list, validate and compare");
+  }
+  switch (command.kind) {
+    case Command::Kind::kRender:
+      findInstalledPlugin(command.render.effect);
+      break;
+    case Command::Kind::kBatchRender:
+      findInstalledPlugin(command.batch.render.effect);
+      break;
+    case Command::Kind::kInfo:
+      findInstalledPlugin(command.info.effect);
+      break;
+    case Command::Kind::kPreset:
+      findInstalledPlugin(command.preset.effect);
+      break;
+    case Command::Kind::kHelp:
+    case Command::Kind::kList:
+      break;
   }
   return command;
 }
