@@ -5,6 +5,8 @@ set(allowed_engine engine)
 set(allowed_params params engine)
 set(allowed_log log)
 set(allowed_formats/vst2/abi formats/vst2/abi)
+set(allowed_formats/clap/abi formats/clap/abi)
+set(allowed_formats/vst3/abi formats/vst3/abi)
 set(allowed_gui gui)
 # The skin generator paints the labels in the toolkit's font.
 set(allowed_resources resources gui)
@@ -28,6 +30,10 @@ set(allowed_hosts/lv2 hosts/lv2 hosts/effect)
 foreach(loader_source lv2_effect.h lv2_effect.cpp)
   set(allowed_hosts/lv2/${loader_source} ${allowed_hosts/lv2} formats/lv2 engine)
 endforeach()
+# The CLAP loader stands on its own for now: our CLAP declarations only.
+set(allowed_hosts/clap hosts/clap formats/clap/abi)
+# Not yet a loader of the neutral tier: the VST 3 layer only.
+set(allowed_hosts/vst3 hosts/vst3 formats/vst3/abi)
 set(allowed_hosts/loader hosts/loader hosts/effect hosts/vst2 hosts/lv2)
 # Discovery opens VST 2.4 modules through the VST 2.4 host support and reads
 # LV2 descriptions with lilv.
@@ -47,8 +53,9 @@ set(allowed_automation automation)
 set(allowed_tools/main.cpp ${allowed_tools} batch validator)
 
 set(failures "")
-foreach(folder engine params log formats/vst2/abi gui resources formats/vst2 editor formats/lv2
-    hosts/effect hosts/vst2 hosts/lv2 hosts/loader hosts/discovery validator cli presets automation tools batch)
+foreach(folder engine params log formats/vst2/abi formats/vst3/abi formats/clap/abi gui resources
+    formats/vst2 editor formats/lv2 hosts/effect hosts/vst2 hosts/lv2 hosts/vst3 hosts/clap
+    hosts/loader hosts/discovery validator cli presets automation tools batch)
   file(GLOB sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source IN LISTS sources)
     file(RELATIVE_PATH name ${SOURCE_DIR} ${source})
