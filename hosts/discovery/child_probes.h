@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct ProbeOutcome {
   enum class End { kFinished, kFailed, kCrashed, kTimedOut, kNotStarted };
