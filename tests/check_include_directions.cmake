@@ -10,14 +10,17 @@ set(allowed_formats/vst3/abi formats/vst3/abi)
 set(allowed_gui gui)
 # The skin generator paints the labels in the toolkit's font.
 set(allowed_resources resources gui)
-set(allowed_formats/vst2 formats/vst2 params engine formats/vst2/abi)
+# The plug-in tier sits on the core and below every format: it knows no
+# format, editor, GUI, host or tool.
+set(allowed_plugin plugin params engine)
+set(allowed_formats/vst2 formats/vst2 plugin params engine formats/vst2/abi)
 set(allowed_editor editor params engine gui resources)
 # The composition root joins the effect and the editor.
 set(allowed_formats/vst2/entry.cpp ${allowed_formats/vst2} editor)
 # The LV2 plug-in drives the core; its UI module joins the editor to the ports.
-set(allowed_formats/lv2 formats/lv2 params engine)
+set(allowed_formats/lv2 formats/lv2 plugin params engine)
 foreach(ui_source edited_ports.h edited_ports.cpp sorvo_filter_ui.h sorvo_filter_ui.cpp ui_entry.cpp)
-  set(allowed_formats/lv2/${ui_source} formats/lv2 params engine editor gui)
+  set(allowed_formats/lv2/${ui_source} formats/lv2 plugin params engine editor gui)
 endforeach()
 # The host side. The neutral tier knows no format; each format's loader
 # knows the neutral tier and that format's binary interface only; the effect
@@ -53,9 +56,9 @@ set(allowed_automation automation)
 set(allowed_tools/main.cpp ${allowed_tools} batch validator)
 
 set(failures "")
-foreach(folder engine params log formats/vst2/abi formats/vst3/abi formats/clap/abi gui resources
-    formats/vst2 editor formats/lv2 hosts/effect hosts/vst2 hosts/lv2 hosts/vst3 hosts/clap
-    hosts/loader hosts/discovery validator cli presets automation tools batch)
+foreach(folder engine params log plugin formats/vst2/abi formats/vst3/abi formats/clap/abi gui
+    resources formats/vst2 editor formats/lv2 hosts/effect hosts/vst2 hosts/lv2 hosts/vst3
+    hosts/clap hosts/loader hosts/discovery validator cli presets automation tools batch)
   file(GLOB sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source IN LISTS sources)
     file(RELATIVE_PATH name ${SOURCE_DIR} ${source})
