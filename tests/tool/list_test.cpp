@@ -55,7 +55,7 @@ void writeFile(const std::string& path, const std::string& text) {
 // VST 2.4 through the standard folder under HOME (VST_PATH unset), LV2 and
 // VST 3 through their variables, CLAP through the home folder.
 struct PluginTree {
-  explicit PluginTree(bool withHangingModule) {
+  PluginTree() {
     link(halfGainFixturePluginPath(), home + "/.vst/half-gain.so");
     link(monoFixturePluginPath(), home + "/.vst/mono/half-gain-mono.so");
     link(programFixturePluginPath(), home + "/.vst/program-gain.so");
@@ -63,7 +63,6 @@ struct PluginTree {
     link(crashingModulePath(), home + "/.vst/broken/crashing.so");
     link(fixturePluginPath("2x2-none"), home + "/.vst/broken/no-entry.so");
     writeFile(home + "/.vst/broken/notes.so", "not a shared object\n");
-    if (withHangingModule) link(hangingModulePath(), home + "/.vst/broken/hanging.so");
     link(drovanelleBundlePath(), lv2 + "/Drovanelle.lv2");
     writeFile(vst3 + "/Far.vst3/Contents/x86_64-linux/Far.so", "");
     writeFile(home + "/.clap/Near.clap", "");
@@ -90,8 +89,8 @@ const JsonValue* entryWithPath(const JsonValue::Array& entries, const std::strin
 }
 
 TEST(List, ListsEveryFormatsPluginsAndOutlivesBrokenModules) {
-  const PluginTree tree(true);
-  const ToolRun run = runTool({"list", "--json", "--timeout", "1"});
+  const PluginTree tree;
+  const ToolRun run = runTool({"list", "--json"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::optional<JsonValue> listing = parseJson(run.out);
   ASSERT_TRUE(listing) << run.out;
@@ -128,7 +127,6 @@ TEST(List, ListsEveryFormatsPluginsAndOutlivesBrokenModules) {
   const JsonValue::Array& skipped = (*listing)["skipped"].array();
   const std::vector<std::pair<std::string, std::string>> broken = {
       {"crashing.so", "crashed (signal 11"},
-      {"hanging.so", "gave no answer within 1 s"},
       {"no-entry.so", "exports neither VSTPluginMain nor main"},
       {"notes.so", "cannot load the plug-in"},
   };
@@ -153,8 +151,22 @@ TEST(List, ListsEveryFormatsPluginsAndOutlivesBrokenModules) {
   EXPECT_EQ(folders["CLAP"], standardClap);
 }
 
+TEST(List, GivesUpOnAModuleThatHangsAfterTheTimeout) {
+  const ScratchDirectory scratch;
+  Environment environment;
+  environment.set("VST_PATH", scratch.path("vst"));
+  link(hangingModulePath(), scratch.path("vst/hanging.so"));
+  link(programFixturePluginPath(), scratch.path("vst/program-gain.so"));
+  const ToolRun run = runTool({"list", "--timeout", "1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find(scratch.path("vst/hanging.so") + ": gave no answer within 1 s when opened"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("Program Gain Fixture"), std::string::npos) << run.out;
+}
+
 TEST(List, TextTableHasAColumnEachAndSaysWhatNeedsALoader) {
-  const PluginTree tree(false);
+  const PluginTree tree;
   const ToolRun run = runTool({"list"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out.rfind("FORMAT", 0), 0u) << run.out;
@@ -167,7 +179,7 @@ TEST(List, TextTableHasAColumnEachAndSaysWhatNeedsALoader) {
 }
 
 TEST(List, VariablesReplaceOrAddToTheStandardFolders) {
-  const PluginTree tree(false);
+  const PluginTree tree;
   Environment more;
   more.set("VST_PATH", tree.scratch.path("a") + ":~/elsewhere");
   more.set("LXVST_PATH", tree.scratch.path("b"));
@@ -184,7 +196,7 @@ TEST(List, VariablesReplaceOrAddToTheStandardFolders) {
 }
 
 TEST(PluginByName, FindsByNameOrIdAndRefusesAmbiguousAndUnknownNames) {
-  const PluginTree tree(false);
+  const PluginTree tree;
   struct Case {
     std::string typed;
     int exitCode;
@@ -215,7 +227,7 @@ TEST(PluginByName, FindsByNameOrIdAndRefusesAmbiguousAndUnknownNames) {
 }
 
 TEST(PluginByName, RenderFindsThePluginByName) {
-  const PluginTree tree(false);
+  const PluginTree tree;
   const ScratchDirectory work;
   const ToolRun run = runTool({"render", "-o", work.path("out.wav"), "--plugin", "Program Gain Fixture",
                                "--quiet"});
