@@ -10,6 +10,7 @@
 #include "tools/command_line.h"
 #include "tools/compare_command.h"
 #include "tools/info_command.h"
+#include "tools/list_command.h"
 #include "tools/preset_command.h"
 #include "tools/render_command.h"
 #include "validator/validate_main.h"
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
         return runBatchRender(command.batch);
       case Command::Kind::kInfo:
         runInfo(command.info);
+        break;
+      case Command::Kind::kList:
+        runList(command.list);
         break;
       case Command::Kind::kPreset:
         if (command.preset.action == PresetOptions::Action::kSave) {

@@ -1,4 +1,4 @@
-#include "formats/vst2/program_bank.h"
+#include "plugin/program_bank.h"
 
 #include <cstring>
 
@@ -10,7 +10,7 @@ void SvProgram::fill(const float (&values)[kNumParams]) {
 
 void SvProgram::getProgData(int32_t index) {
   if (index >= kNumFactoryPrograms && index < kNumPrograms) {
-    std::strcpy(cName, "User");
+    std::strcpy(cName, kUserProgramName);
     fill(fProgramValues[kUserProgramRow]);
   } else if (index >= 0 && index < kNumFactoryPrograms) {
     std::memcpy(cName, cProgramNames[index], sizeof cName - 1);

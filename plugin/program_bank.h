@@ -7,6 +7,8 @@
 #include "params/parameter_ids.h"
 
 constexpr int32_t kProgramNameBytes = 24;
+// The name every user program starts with.
+constexpr char kUserProgramName[] = "User";
 
 struct SvProgram {
   SvProgram() {}
