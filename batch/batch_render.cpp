@@ -71,6 +71,10 @@ int reportingFailures(int descriptor, const std::function<void()>& work) {
   try {
     work();
     return 0;
+  } catch (const UsageError& error) {
+    // A mistake in the command line, which the batch reports as one.
+    sendLine(descriptor, std::string("E ") + error.what());
+    return 2;
   } catch (const std::exception& error) {
     sendLine(descriptor, std::string("E ") + error.what());
     return 1;
@@ -207,6 +211,7 @@ void checkSettings(const BatchOptions& options) {
   job.received += '\n';
   readReports(job);
   const ChildEnd outcome = waitForChild(check.pid);
+  if (job.failure && outcome.exited && outcome.exitCode == 2) throw UsageError(*job.failure);
   if (job.failure) throw ToolError(*job.failure);
   if (!outcome.exited || outcome.exitCode != 0) {
     throw ToolError("the plug-in " + render.chain.front().settings.pluginPath +

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/automation_error.h"
 #include "cli/tool_error.h"
 #include "hosts/effect/offscreen_editor.h"
 #include "hosts/loader/effect_loader.h"
@@ -127,8 +128,13 @@ void checkRenderSettings(const RenderOptions& options, double sampleRate) {
   ChainSetup setup;
   setup.sampleRate = sampleRate;
   setup.time = timeContextOf(options, sampleRate, std::llround(3600.0 * sampleRate));
-  RenderChain chain(options, setup);
-  chain.deactivate();
+  try {
+    RenderChain chain(options, setup);
+    chain.deactivate();
+  } catch (const AutomationError& error) {
+    // A mistake in the command line, as the render would report it.
+    throw UsageError(error.what());
+  }
 }
 
 void runRender(const RenderOptions& options, RenderObserver* observer) {

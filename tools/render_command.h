@@ -19,5 +19,6 @@ class RenderObserver {
 void runRender(const RenderOptions& options, RenderObserver* observer = nullptr);
 
 // Loads the plug-in and applies the settings as a render at this rate does,
-// without audio. Throws ToolError for whatever such a render would refuse.
+// without audio. Throws ToolError for whatever such a render would refuse,
+// UsageError for a mistake in its values or automation.
 void checkRenderSettings(const RenderOptions& options, double sampleRate);

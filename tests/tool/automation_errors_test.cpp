@@ -84,4 +84,29 @@ TEST(AutomationMistakes, EachExitsWithTwoAndOneLineAndWritesNothing) {
   }
 }
 
+// A whole folder is refused before any render starts, with the same line and
+// status.
+TEST(AutomationMistakes, RefuseABatchBeforeItStarts) {
+  struct BatchMistake {
+    std::vector<std::string> options;
+    std::string messagePart;
+  };
+  const std::vector<BatchMistake> mistakes = {
+      {{"--ramp", "Wobble=0:0.1,1s:0.5"}, "--ramp: Wobble: no parameter \"Wobble\""},
+      {{"--set", "Trig Sync=Quaver"}, "\"Trig Sync=Quaver\" is no value of \"Trig Sync\""},
+  };
+  const ScratchDirectory scratch;
+  writeAudio(scratch.path("in.wav"), sineAudio(2, 4410, 440.0, 0.5f), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+  const std::vector<std::string> before = scratch.entries();
+  for (const BatchMistake& mistake : mistakes) {
+    SCOPED_TRACE(mistake.messagePart);
+    std::vector<std::string> args = {"render", scratch.path("in.wav"), "--out-dir", scratch.path("out")};
+    args.insert(args.end(), mistake.options.begin(), mistake.options.end());
+    const ToolRun run = runTool(args);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find(mistake.messagePart), std::string::npos) << run.err;
+    EXPECT_EQ(scratch.entries(), before);
+  }
+}
+
 }  // namespace
