@@ -39,6 +39,9 @@ const std::vector<ParameterTexts::Step>& ParameterTexts::stepsOf(int index) {
   };
   std::vector<Stretch> stretches;
   bool isSwitch = true;
+  // Put back afterwards, so that the next parameter's texts are probed from
+  // the state the plug-in started in as far as it can be.
+  const float before = plugin.parameterValue(index);
   for (int k = 0; k <= kProbePoints && isSwitch; ++k) {
     plugin.setParameterValue(index, probeValue(k));
     const std::string text = trimBlanks(plugin.parameterDisplay(index));
@@ -64,6 +67,7 @@ const std::vector<ParameterTexts::Step>& ParameterTexts::stepsOf(int index) {
       found.push_back({stretches[k].text, evenShows ? even : middle});
     }
   }
+  plugin.setParameterValue(index, before);
   return steps.emplace(index, std::move(found)).first->second;
 }
 
