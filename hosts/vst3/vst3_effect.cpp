@@ -91,6 +91,14 @@ void Vst3Effect::setParameterValue(int index, float value) {
   sendChange(parameters[static_cast<std::size_t>(index)].id, normalizedOf(value));
 }
 
+std::optional<float> Vst3Effect::parameterValueOfText(int index, const std::string& text) {
+  if (index < 0 || index >= parameterCount()) return std::nullopt;
+  const std::optional<double> value =
+      instance->parameterFromText(parameters[static_cast<std::size_t>(index)].id, text);
+  if (!value) return std::nullopt;
+  return static_cast<float>(*value);
+}
+
 std::string Vst3Effect::programName(int index) const {
   return programs[static_cast<std::size_t>(index)];
 }

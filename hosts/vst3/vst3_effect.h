@@ -39,6 +39,10 @@ class Vst3Effect : public EffectInstance {
   // The normalised value the controller holds.
   float parameterValue(int index) const override;
   void setParameterValue(int index, float value) override;
+  // The controller's conversion of a text to a value.
+  std::optional<float> parameterValueOfText(int index, const std::string& text) override;
+  // The texts come from the controller, as VST 2.4's do from the effect.
+  std::vector<std::pair<float, std::string>> namedValues(int) const override { return {}; }
   int programCount() const override { return static_cast<int>(programs.size()); }
   std::string programName(int index) const override;
   // From the program-change parameter; -1 without one.
