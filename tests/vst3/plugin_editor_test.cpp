@@ -143,4 +143,27 @@ TEST_F(Vst3PluginEditorTest, AClickIsAnEditBetweenBeginAndEnd) {
   EXPECT_EQ(instance.parameter(kClip), 1.0);
 }
 
+TEST_F(Vst3PluginEditorTest, ShowsTracesFromTheProcessorItIsConnectedTo) {
+  ASSERT_TRUE(instance.connected()) << "the host connects the two parts";
+  ASSERT_EQ(instance.prepare(44100.0, 512), vst3::kResultOk);
+  open();
+  const std::vector<unsigned long> before = pixels(skin::kCurveView);
+  std::vector<float> left(512), right(512);
+  uint32_t seed = 3;
+  bool traced = false;
+  for (int block = 0; block < 200 && !traced; ++block) {
+    for (std::size_t i = 0; i < left.size(); ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      const float burst = (block % 20) < 2 ? 0.8f : 0.0f;
+      left[i] = burst * (static_cast<float>(seed >> 8) / 8388608.0f - 1.0f);
+      right[i] = left[i];
+    }
+    float* channels[2] = {left.data(), right.data()};
+    ASSERT_EQ(instance.process(channels, channels, 512), vst3::kResultOk);
+    loop.runFor(5ms);
+    traced = pixels(skin::kCurveView) != before;
+  }
+  EXPECT_TRUE(traced) << "the engine's traces reach the editor";
+}
+
 }  // namespace
