@@ -183,12 +183,14 @@ vst3::tresult SorvoProcessor::process(vst3::ProcessData& data) {
   sortByFrame(changes.data(), changeCount);
   sortByFrame(midi.data(), midiCount);
 
-  float** outputs = stereoChannels(data.numOutputs, data.outputs);
-  float** inputs = stereoChannels(data.numInputs, data.inputs);
+  // 64-bit buffers are refused at set-up; a host that sends them anyway
+  // gets its changes taken in and its buffers left alone.
+  const bool single = data.symbolicSampleSize == vst3::kSample32;
+  float** outputs = single ? stereoChannels(data.numOutputs, data.outputs) : nullptr;
+  float** inputs = single ? stereoChannels(data.numInputs, data.inputs) : nullptr;
   const bool fading = bypassed.load() || bypassMix > 0.0f;
   const bool fadeFits = frames <= maxBlock;
-  if (frames == 0 || outputs == nullptr || data.symbolicSampleSize != vst3::kSample32 ||
-      (fading && !fadeFits && bypassed)) {
+  if (frames == 0 || outputs == nullptr || (fading && !fadeFits && bypassed)) {
     // Only the changes and messages are taken in, as between two blocks
     // of the VST 2.4 build; a bypass that cannot fade passes the input.
     std::size_t nextChange = 0;

@@ -359,6 +359,21 @@ Stereo rawBlock(vst3::IAudioProcessor* processor, const Stereo& input, bool with
   return output;
 }
 
+TEST(Vst3Plugin, SixtyFourBitBuffersAreLeftAlone) {
+  Plugin plugin;
+  ASSERT_EQ(plugin.instance.prepare(kRate, kBlock), vst3::kResultOk);
+  std::vector<double> left(kBlock, 0.25), right(kBlock, 0.25);
+  double* channels[2] = {left.data(), right.data()};
+  vst3::AudioBusBuffers bus{};
+  bus.numChannels = 2;
+  bus.channelBuffers64 = channels;
+  vst3::ProcessData data = blockData(&bus, &bus, kBlock);
+  data.symbolicSampleSize = vst3::kSample64;
+  EXPECT_EQ(plugin.instance.processor()->process(data), vst3::kResultOk);
+  EXPECT_EQ(left, std::vector<double>(kBlock, 0.25));
+  EXPECT_EQ(right, std::vector<double>(kBlock, 0.25));
+}
+
 class CarelessHost : public testing::TestWithParam<CarelessCase> {};
 
 TEST_P(CarelessHost, GetsSoundOrNothingButNeverACrash) {
