@@ -12,7 +12,6 @@
 #include "formats/vst3/sorvo_view.h"
 #include "formats/vst3/state_stream.h"
 #include "formats/vst3/utf16_copy.h"
-#include "params/factory_programs.h"
 
 namespace drovanelle_vst3 {
 
