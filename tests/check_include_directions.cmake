@@ -43,6 +43,11 @@ endforeach()
 # The CLAP loader stands on its own for now: our CLAP declarations only.
 set(allowed_hosts/clap hosts/clap formats/clap/abi)
 set(allowed_hosts/vst3 hosts/vst3 hosts/effect formats/vst3/abi)
+# The VST 3 loader counts Drovanelle's display messages, which the plug-in's
+# processor hands over through its own link.
+foreach(loader_source vst3_effect.h vst3_effect.cpp)
+  set(allowed_hosts/vst3/${loader_source} ${allowed_hosts/vst3} formats/vst3 engine)
+endforeach()
 set(allowed_hosts/loader hosts/loader hosts/effect hosts/vst2 hosts/lv2 hosts/vst3)
 # Discovery opens VST 2.4 modules through the VST 2.4 host support and reads
 # LV2 descriptions with lilv.

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/editor_messages.h"
 #include "hosts/effect/effect_host_error.h"
+#include "hosts/vst3/host_object.h"
 #include "hosts/vst3/vst3_host_error.h"
 #include "hosts/vst3/vst3_preset_state.h"
 
@@ -63,9 +65,34 @@ Vst3Effect::Vst3Effect(const std::string& bundlePath, const HostSetup& setup)
   }
   const std::vector<Vst3ProgramList> lists = instance->programLists();
   if (programChange != vst3::kNoParamId && !lists.empty()) programs = lists.front().programNames;
+  link = queryAs<drovanelle_vst3::IProcessorLink>(instance->componentPart());
+  if (link != nullptr) link->setDisplayReceiver(&tally);
 }
 
-Vst3Effect::~Vst3Effect() { instance.reset(); }
+Vst3Effect::~Vst3Effect() {
+  if (link != nullptr) {
+    link->setDisplayReceiver(nullptr);
+    link->release();
+  }
+  instance.reset();
+}
+
+// As the VST 2.4 build counts the same messages.
+void Vst3Effect::DisplayTally::displayMessage(int32_t index, float value) {
+  if (index == kTraceValue) {
+    ++counts.tracePoints;
+    if (value > kMarkedTraceAbove) ++counts.sweepStarts;
+  } else if (index == kClearDisplay) {
+    ++counts.silenceNotices;
+  } else if (index == kLampClip && value > 0.0f) {
+    ++counts.clipLamps;
+  }
+}
+
+std::optional<SweepTally> Vst3Effect::sweepTally() const {
+  if (link == nullptr) return std::nullopt;
+  return tally.counts;
+}
 
 std::string Vst3Effect::parameterName(int index) const {
   return parameters[static_cast<std::size_t>(index)].title;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/vst3/processor_link.h"
 #include "hosts/effect/effect_instance.h"
 #include "hosts/effect/host_setup.h"
 #include "hosts/effect/stdout_diversion.h"
@@ -59,7 +60,10 @@ class Vst3Effect : public EffectInstance {
   void process(float** inputs, float** outputs, int frames) override;
   std::string processingProblem() const override;
   PluginReport report() const override;
-  std::optional<SweepTally> sweepTally() const override { return std::nullopt; }
+  // Drovanelle's processor: counted from its display messages, which it
+  // hands to the loader instead of its controller (no editor is open in the
+  // commands); none for other plug-ins.
+  std::optional<SweepTally> sweepTally() const override;
   std::unique_ptr<OffscreenEditor> openOffscreenEditor(double sampleRate) override;
 
   // The instance's state as a preset file holds it; throws Vst3PresetError
@@ -77,6 +81,13 @@ class Vst3Effect : public EffectInstance {
   // above.
   void sendChange(vst3::ParamID id, double normalized);
 
+  // Counts on the audio thread; read between renders.
+  class DisplayTally final : public drovanelle_vst3::DisplayReceiver {
+   public:
+    void displayMessage(int32_t index, float value) override;
+    SweepTally counts;
+  };
+
   StdoutDiversion diversion;  // first, so that it covers the plug-in's whole life
   std::unique_ptr<Vst3Module> module;
   std::unique_ptr<Vst3Instance> instance;
@@ -87,4 +98,7 @@ class Vst3Effect : public EffectInstance {
   vst3::ProcessContext context{};
   double sampleRate;
   vst3::tresult prepared = vst3::kResultOk;
+  DisplayTally tally;
+  // Drovanelle's processor link, or null.
+  drovanelle_vst3::IProcessorLink* link = nullptr;
 };

@@ -121,6 +121,19 @@ TEST(Vst3Info, ListsTheClassParametersAndProgramsOfTheBundle) {
   EXPECT_NE(chosen.out.find("current 5"), std::string::npos) << chosen.out;
 }
 
+TEST(Vst3Render, TheSummaryCountsTheSweepsAsForTheVstBuild) {
+  const ScratchDirectory scratch;
+  const auto summary = [&](const std::string& plugin, const std::string& output) {
+    const ToolRun run = runTool({"render", "-o", scratch.path(output), "--plugin", plugin,
+                                 "--program", "Trance Groove"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.out;
+  };
+  const std::string vst2 = summary(drovanellePluginPath(), "vst2.wav");
+  EXPECT_NE(vst2.find("sweeps triggered"), std::string::npos) << vst2;
+  EXPECT_EQ(summary(drovanelleVst3BundlePath(), "vst3.wav"), vst2);
+}
+
 TEST(Vst3Preset, SavedStateRendersAsTheSettingsItWasSavedWith) {
   const ScratchDirectory scratch;
   writeAudio(scratch.path("in.wav"), burstAudio(44100), kFloatWav);
