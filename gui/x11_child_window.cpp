@@ -160,7 +160,7 @@ class X11ChildWindow final : public FrameWindow {
   void putImage(cairo_surface_t* picture, const CRegion& area) {
     if (picture != described && !describe(picture)) return;
     for (int32_t i = 0; i < area.rectangleCount(); ++i) {
-      const CRect& r = area.rectangle(i);
+      const CRect r = area.rectangle(i);
       XPutImage(display, window, gc, &image, r.left, r.top, r.left, r.top,
                 static_cast<unsigned>(r.width()), static_cast<unsigned>(r.height()));
     }
