@@ -79,6 +79,17 @@ CBitmap::CBitmap(int32_t resourceId) {
   if (readPngSize(found, width, height)) resource = found;
 }
 
+CBitmap::CBitmap(cairo_surface_t* picture) {
+  decodeTried = true;
+  if (picture == nullptr || cairo_surface_get_type(picture) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(picture) != CAIRO_FORMAT_ARGB32)
+    return;
+  decoded = cairo_surface_reference(picture);
+  width = cairo_image_surface_get_width(picture);
+  height = cairo_image_surface_get_height(picture);
+  applyTransparency();
+}
+
 CBitmap::~CBitmap() {
   if (shown) cairo_surface_destroy(shown);
   if (decoded) cairo_surface_destroy(decoded);

@@ -36,6 +36,9 @@ class CBitmap {
   // A resource number the lookup does not know, or data that is no PNG, gives
   // an empty bitmap of size 0 x 0 that draws nothing.
   explicit CBitmap(int32_t resourceId);
+  // A picture already drawn: an ARGB32 image surface, of which the bitmap
+  // takes a reference. Null or another kind of surface gives an empty bitmap.
+  explicit CBitmap(cairo_surface_t* picture);
 
   CBitmap(const CBitmap&) = delete;
   CBitmap& operator=(const CBitmap&) = delete;

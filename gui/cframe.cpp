@@ -1,5 +1,7 @@
 #include "gui/cframe.h"
 
+#include <algorithm>
+
 #include "gui/aeff_gui_editor.h"
 #include "gui/cbitmap.h"
 #include "gui/cdraw_context.h"
@@ -36,6 +38,15 @@ void CFrame::addView(CControl* view) {
   if (view == nullptr) return;
   view->attach(this);
   views.push_back(view);
+}
+
+void CFrame::removeView(CControl* view) {
+  const auto found = std::find(views.begin(), views.end(), view);
+  if (found == views.end()) return;
+  views.erase(found);
+  if (mouseView == view) mouseView = nullptr;
+  invalidRect(view->getViewSize());
+  delete view;
 }
 
 void CFrame::idle() {
@@ -111,6 +122,13 @@ void CFrame::mouseUp(CPoint where) {
   CControl* view = mouseView;
   mouseView = nullptr;
   if (view) view->mouseUp(where);
+}
+
+void CFrame::contextClick(CPoint where) {
+  if (mouseView || !size.pointInside(where)) return;
+  for (const CControl* view : views)
+    if (view->getViewSize().pointInside(where)) return;
+  if (editor) editor->contextClickOnBackground(where);
 }
 
 void CFrame::exposed(const CRect& area) { exposedArea.add(area.intersection(size)); }

@@ -35,6 +35,9 @@ class CFrame {
   void setBackground(CBitmap* bitmap);
   // Takes ownership.
   void addView(CControl* view);
+  // Deletes the view, which must be one of the frame's, and redraws where it
+  // was. Not from inside the view's own calls.
+  void removeView(CControl* view);
 
   // Handles pending window events, then redraws what changed and shows it
   // with what was exposed. Only the dirty areas of the views (and areas
@@ -51,6 +54,9 @@ class CFrame {
   void mouseDown(CPoint where);
   void mouseMoved(CPoint where);
   void mouseUp(CPoint where);
+  // A press of the other (right) mouse button: passed to the editor when it
+  // falls on the background, outside every view.
+  void contextClick(CPoint where);
   // An area of the window must be shown again.
   void exposed(const CRect& area);
 

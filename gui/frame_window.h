@@ -18,7 +18,8 @@ class FrameWindow {
   virtual ~FrameWindow() = default;
 
   // Reads every pending window event and passes presses, drags, releases of
-  // the first mouse button and exposed areas on to the frame.
+  // the first mouse button, presses of the third and exposed areas on to the
+  // frame.
   virtual void dispatchEvents(CFrame& frame) = 0;
   // Copies the area of the picture to the screen. The picture (the same
   // image every time) is flushed: its memory holds what was drawn.

@@ -124,6 +124,8 @@ class X11ChildWindow final : public FrameWindow {
         case ButtonPress:
           if (event.xbutton.button == Button1)
             frame.mouseDown({event.xbutton.x, event.xbutton.y});
+          else if (event.xbutton.button == Button3)
+            frame.contextClick({event.xbutton.x, event.xbutton.y});
           break;
         case MotionNotify:
           if (event.xmotion.state & Button1Mask)

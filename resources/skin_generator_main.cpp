@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string directory = argv[1];
-  const std::vector<skin::SkinBitmap> bitmaps = skin::renderSkin();
+  const std::vector<skin::SkinBitmap> bitmaps = skin::renderSkin(1.0);
   std::vector<skin::EncodedBitmap> encoded;
   bool ok = true;
   for (const skin::SkinBitmap& bitmap : bitmaps) {
