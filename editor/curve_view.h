@@ -26,7 +26,15 @@ class CCurveView : public CControl {
   static constexpr CColor kCurveColor{255, 51, 51, 255};
   static constexpr CColor kCurrentTraceColor{0, 255, 0, 255};
 
+  // At scale 1, as the window's 101 x 101 view: the black square is the rect
+  // one pixel taller at the top and one wider at the right, lines are one
+  // pixel wide.
   CCurveView(const CRect& size, CControlListener* listener, int32_t tag);
+  // Drawn at a larger scale: size is the view's rectangle at that scale,
+  // plate the black square, and lines are `scale` pixels wide, antialiased.
+  // The trace's 101 values still span the view from edge to edge.
+  CCurveView(const CRect& size, const CRect& plate, double scale, CControlListener* listener,
+             int32_t tag);
   ~CCurveView() override;
 
   // Levels (fractions of the height) and positions (fractions of the width),
@@ -62,9 +70,14 @@ class CCurveView : public CControl {
   int32_t traceValueOf(int32_t role, int32_t i) const;
 
  private:
-  void drawPolyline(CDrawContext* context, int32_t buffer) const;
+  class Pen;
+  void drawPolyline(Pen& pen, int32_t buffer) const;
+  // The pixel column of trace point i.
+  int32_t columnOf(int32_t i) const;
 
   CRect curveRect;
+  CRect plate;
+  double lineWidth;
   float xScale;
   float yScale;
   float start = 1.0f;
