@@ -21,10 +21,12 @@ endforeach()
 set(allowed_hosts/vst2 hosts/vst2 formats/vst2/abi)
 set(allowed_hosts/lv2 hosts/lv2)
 set(allowed_validator validator hosts formats/vst2/abi formats/lv2)
+# Automation knows no plug-in: the host resolves names and texts for it.
+set(allowed_automation automation)
 
 set(failures "")
 foreach(folder engine params log formats/vst2/abi gui resources formats/vst2 editor formats/lv2
-    hosts/vst2 hosts/lv2 validator)
+    hosts/vst2 hosts/lv2 validator automation)
   file(GLOB sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source IN LISTS sources)
     file(RELATIVE_PATH name ${SOURCE_DIR} ${source})

@@ -337,7 +337,7 @@ Command parseCommandLine(int argc, const char* const* argv, const std::string& d
     command.preset = parsePreset(reader, defaultPluginPath);
   } else {
     throw UsageError("unknown command " + quoted(word) +
-                     "; the commands are render, info, preset and validate");
+                     "; the commands are render, info, preset, validate and compare");
   }
   return command;
 }
@@ -355,6 +355,7 @@ Usage:
                   [--set NAME=VALUE]... [--plugin PATH]
   drovanelle preset show FILE [--plugin PATH]
   drovanelle validate [--plugin PATH] [--strictness 1..10] [--seed N]
+  drovanelle compare A B [--tolerance DB]
   drovanelle --help
 
 render reads INPUT (WAV, AIFF, FLAC or anything else libsndfile reads; mono or
@@ -456,6 +457,12 @@ closing, texts, programs, audio at every common rate and block size, automation
 from a second thread, MIDI and host-time fuzz, the editor) and ends with a line
 "N passed, M failed"; --strictness scales the work, --seed fixes the random
 cases. See drovanelle validate --help.
+
+compare prints the frames, rate and channels of two audio files, whether every
+sample is the same, and if not the first differing frame and channel and the
+peak and RMS of the difference in dBFS. Exit status 0 when they are the same
+(or the difference peaks at or below --tolerance DB), 1 when they differ, 2
+when a file cannot be read.
 
 Exit status: 0 on success, 1 when something fails, 2 for a mistake in the
 command line. Errors are one line on standard error.

@@ -6,6 +6,7 @@
 
 #include "tools/batch_render.h"
 #include "tools/command_line.h"
+#include "tools/compare_command.h"
 #include "tools/info_command.h"
 #include "tools/preset_command.h"
 #include "tools/render_command.h"
@@ -15,6 +16,8 @@
 int main(int argc, char** argv) {
   // The validator parses its own options and reports its own errors.
   if (argc >= 2 && std::string_view(argv[1]) == "validate") return validateMain(argc - 1, argv + 1);
+  // So does compare, whose exit status tells same from different.
+  if (argc >= 2 && std::string_view(argv[1]) == "compare") return compareMain(argc - 1, argv + 1);
   try {
     const Command command = parseCommandLine(argc, argv, DROVANELLE_DEFAULT_PLUGIN);
     switch (command.kind) {

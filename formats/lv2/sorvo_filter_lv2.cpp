@@ -80,8 +80,11 @@ void SorvoFilterLv2::connectPort(uint32_t port, void* data) {
     case kOutputRightPort:
       outputs[1] = static_cast<float*>(data);
       break;
-    case kEventsInPort:
-      eventsIn = static_cast<const LV2_Atom_Sequence*>(data);
+    case kMidiInPort:
+      midiIn = static_cast<const LV2_Atom_Sequence*>(data);
+      break;
+    case kTimeInPort:
+      timeIn = static_cast<const LV2_Atom_Sequence*>(data);
       break;
     case kMessagesOutPort:
       messagesOut = static_cast<LV2_Atom_Sequence*>(data);
@@ -141,34 +144,57 @@ void SorvoFilterLv2::applyChangedControls() {
 
 // MIDI takes effect at its frame in the run; the frame of a time:Position
 // decides from where its position counts (the engine reads the host time at
-// the run's first frame).
+// the run's first frame). The two inputs are read as one sequence in frame
+// order, and either may carry any event: a host that knows only one atom
+// input sends everything there.
 void SorvoFilterLv2::readEvents(uint32_t frames) {
-  bool runTimeTaken = false;
   midiCount = 0;
-  if (eventsIn != nullptr && eventsIn->atom.type == urids.atomSequence &&
-      eventsIn->atom.size >= sizeof(LV2_Atom_Sequence_Body)) {
-    LV2_ATOM_SEQUENCE_FOREACH(eventsIn, event) {
-      const int64_t frame = std::clamp<int64_t>(event->time.frames, 0, frames);
-      if (!runTimeTaken && frame > 0) {
-        runTimeKnown = position.timeAt(0, runTime);
-        runTimeTaken = true;
-      }
-      const LV2_Atom& body = event->body;
-      if (body.type == urids.midiEvent) {
-        // A run with more messages than this is no performance a host sends;
-        // the rest are left out rather than taken out of order.
-        if (body.size == 0 || midiCount == midiMessages.size()) continue;
-        const auto* bytes = reinterpret_cast<const uint8_t*>(&body + 1);
-        midiMessages[midiCount++] = {static_cast<int32_t>(frame), bytes[0],
-                                     body.size > 1 ? bytes[1] : uint8_t{0},
-                                     body.size > 2 ? bytes[2] : uint8_t{0}};
-      } else if ((body.type == urids.atomObject || body.type == urids.atomBlank) &&
-                 body.size >= sizeof(LV2_Atom_Object_Body)) {
-        readObject(reinterpret_cast<const LV2_Atom_Object*>(&body), frame);
-      }
+  const LV2_Atom_Sequence* const sequences[2] = {midiIn, timeIn};
+  const LV2_Atom_Event* next[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const LV2_Atom_Sequence* sequence = sequences[i];
+    if (sequence == nullptr || sequence->atom.type != urids.atomSequence ||
+        sequence->atom.size < sizeof(LV2_Atom_Sequence_Body))
+      continue;
+    const LV2_Atom_Event* first = lv2_atom_sequence_begin(&sequence->body);
+    if (!lv2_atom_sequence_is_end(&sequence->body, sequence->atom.size, first)) next[i] = first;
+  }
+  bool runTimeTaken = false;
+  while (next[0] != nullptr || next[1] != nullptr) {
+    // At the same frame the MIDI input's event first.
+    const int from = next[1] == nullptr || (next[0] != nullptr &&
+                                            next[0]->time.frames <= next[1]->time.frames)
+                         ? 0
+                         : 1;
+    const LV2_Atom_Event* event = next[from];
+    const LV2_Atom_Sequence* sequence = sequences[from];
+    const LV2_Atom_Event* after = lv2_atom_sequence_next(event);
+    next[from] = lv2_atom_sequence_is_end(&sequence->body, sequence->atom.size, after) ? nullptr
+                                                                                       : after;
+    const int64_t frame = std::clamp<int64_t>(event->time.frames, 0, frames);
+    if (!runTimeTaken && frame > 0) {
+      runTimeKnown = position.timeAt(0, runTime);
+      runTimeTaken = true;
     }
+    readEvent(*event, frame);
   }
   if (!runTimeTaken) runTimeKnown = position.timeAt(0, runTime);
+}
+
+void SorvoFilterLv2::readEvent(const LV2_Atom_Event& event, int64_t frame) {
+  const LV2_Atom& body = event.body;
+  if (body.type == urids.midiEvent) {
+    // A run with more messages than this is no performance a host sends;
+    // the rest are left out rather than taken out of order.
+    if (body.size == 0 || midiCount == midiMessages.size()) return;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&body + 1);
+    midiMessages[midiCount++] = {static_cast<int32_t>(frame), bytes[0],
+                                 body.size > 1 ? bytes[1] : uint8_t{0},
+                                 body.size > 2 ? bytes[2] : uint8_t{0}};
+  } else if ((body.type == urids.atomObject || body.type == urids.atomBlank) &&
+             body.size >= sizeof(LV2_Atom_Object_Body)) {
+    readObject(reinterpret_cast<const LV2_Atom_Object*>(&body), frame);
+  }
 }
 
 void SorvoFilterLv2::readObject(const LV2_Atom_Object* object, int64_t frame) {

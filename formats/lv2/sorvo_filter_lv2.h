@@ -47,6 +47,7 @@ class SorvoFilterLv2 final : private EngineHost, private LinkedParameterListener
 
   void applyChangedControls();
   void readEvents(uint32_t frames);
+  void readEvent(const LV2_Atom_Event& event, int64_t frame);
   void readObject(const LV2_Atom_Object* object, int64_t frame);
   void sendParameterValues();
   // A message for the editor, while one is open.
@@ -77,7 +78,8 @@ class SorvoFilterLv2 final : private EngineHost, private LinkedParameterListener
   // The engine reads the inputs only.
   float* inputs[2] = {};
   float* outputs[2] = {};
-  const LV2_Atom_Sequence* eventsIn = nullptr;
+  const LV2_Atom_Sequence* midiIn = nullptr;
+  const LV2_Atom_Sequence* timeIn = nullptr;
   LV2_Atom_Sequence* messagesOut = nullptr;
   float* latency = nullptr;
 };
