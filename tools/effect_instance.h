@@ -65,5 +65,6 @@ class EffectInstance {
   virtual std::optional<SweepTally> sweepTally() const = 0;
   // Throws ToolError when the effect has no editor that opens without a
   // window.
-  virtual std::unique_ptr<OffscreenEditor> openOffscreenEditor(double sampleRate) = 0;
+  virtual std::unique_ptr<OffscreenEditor> openOffscreenEditor(double sampleRate,
+                                                               double scale) = 0;
 };

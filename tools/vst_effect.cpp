@@ -131,6 +131,7 @@ std::optional<SweepTally> VstEffect::sweepTally() const {
   return SweepTally{tally.sweepStarts, tally.tracePoints, tally.silenceNotices, tally.clipLamps};
 }
 
-std::unique_ptr<OffscreenEditor> VstEffect::openOffscreenEditor(double sampleRate) {
-  return std::make_unique<VstOffscreenEditor>(*this, sampleRate);
+std::unique_ptr<OffscreenEditor> VstEffect::openOffscreenEditor(double sampleRate,
+                                                                double scale) {
+  return std::make_unique<VstOffscreenEditor>(*this, sampleRate, scale);
 }
