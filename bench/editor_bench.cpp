@@ -7,7 +7,9 @@
 // per second of simulated time. Counters: "core_pct" is that as a percentage
 // of one core, "pixels_per_idle" the
 // pixels the frame redrew per idle, "messages_per_idle" the display messages
-// it was sent per idle. The rest case replays a render of silence.
+// it was sent per idle. The rest case replays a render of silence. Each runs
+// with the editor drawn at scale 1 and at scale 2 ("scale_pct": 100, 200),
+// the skin painted for scale 2 before the measure starts.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -142,8 +144,9 @@ const Recording& silentRecording() {
 // Feeds a recording to an editor opened offscreen, looping at its end.
 class Replay {
  public:
-  explicit Replay(const Recording& r) : recording(r) {
+  Replay(const Recording& r, double scale) : recording(r) {
     selectTranceGroove(*effect);
+    editor().setScale(scale);
     editor().open(nullptr);
     editor().idle();
   }
@@ -186,7 +189,7 @@ double threadCpuSeconds() {
 }
 
 void replaySeconds(benchmark::State& state, const Recording& recording, int warmUpIdles) {
-  Replay replay(recording);
+  Replay replay(recording, static_cast<double>(state.range(0)) / 100.0);
   for (int i = 0; i < warmUpIdles; ++i) replay.idle();
   const uint64_t drawnBefore = replay.counts().pixelsDrawn;
   const uint64_t deliveredBefore = replay.messagesDelivered();
@@ -213,7 +216,7 @@ void EditorAtRest(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(EditorLiveTranceGroove)->Unit(benchmark::kMillisecond);
-BENCHMARK(EditorAtRest)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditorLiveTranceGroove)->ArgName("scale_pct")->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditorAtRest)->ArgName("scale_pct")->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

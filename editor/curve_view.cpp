@@ -27,58 +27,6 @@ uint8_t flipModeOf(float value) { return switchStep(2.0001f - 2.0f * value); }
 
 }  // namespace
 
-// Lines of the view: one pixel wide through the toolkit's own line drawing, or,
-// drawn at a larger scale, as wide as the scale through cairo.
-class CCurveView::Pen {
- public:
-  Pen(CDrawContext* drawContext, double width) : context(drawContext), lineWidth(width) {}
-  ~Pen() { finish(); }
-
-  void setColor(CColor color) {
-    finish();
-    if (lineWidth == 1.0) {
-      context->setFrameColor(color);
-      return;
-    }
-    cr = context->getCairo();
-    cairo_save(cr);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
-    cairo_set_line_width(cr, lineWidth);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_source_rgba(cr, color.red / 255.0, color.green / 255.0, color.blue / 255.0,
-                          color.alpha / 255.0);
-  }
-  void moveTo(CPoint p) {
-    if (cr)
-      cairo_move_to(cr, p.x + lineWidth / 2.0, p.y + lineWidth / 2.0);
-    else
-      context->moveTo(p);
-  }
-  void lineTo(CPoint p) {
-    if (cr)
-      cairo_line_to(cr, p.x + lineWidth / 2.0, p.y + lineWidth / 2.0);
-    else
-      context->lineTo(p);
-  }
-  // The last pixel of a one-pixel line; a wider line covers it already.
-  void point(CPoint p, CColor color) {
-    if (!cr) context->drawPoint(p, color);
-  }
-
- private:
-  void finish() {
-    if (!cr) return;
-    cairo_stroke(cr);
-    cairo_restore(cr);
-    cr = nullptr;
-  }
-
-  CDrawContext* context;
-  double lineWidth;
-  cairo_t* cr = nullptr;
-};
-
 CCurveView::CCurveView(const CRect& rect, CControlListener* owner, int32_t controlTag)
     : CCurveView(rect, {rect.left, rect.top - 1, rect.right + 1, rect.bottom}, 1.0, owner,
                  controlTag) {}
@@ -88,7 +36,7 @@ CCurveView::CCurveView(const CRect& rect, const CRect& square, double scale,
     : CControl(rect, owner, controlTag),
       curveRect(rect),
       plate(square),
-      lineWidth(scale),
+      lineWidth(std::max(1, static_cast<int32_t>(std::lround(scale)))),
       xScale(static_cast<float>(rect.right - rect.left - 1)),
       yScale(static_cast<float>(rect.bottom - rect.top - 1)) {}
 
@@ -155,11 +103,8 @@ void CCurveView::setTrace(float v) {
     const int32_t xTo = columnOf(at);
     const int32_t yFrom = curveRect.bottom - values[at - 1];
     const int32_t yTo = curveRect.bottom - values[at];
-    const auto reach = static_cast<int32_t>(std::ceil(lineWidth)) - 1;
-    const int32_t margin = reach == 0 ? 0 : reach + 1;
-    newSegments = newSegments.unite(CRect{xFrom - margin, std::min(yFrom, yTo) - margin,
-                                          xTo + 1 + reach + margin,
-                                          std::max(yFrom, yTo) + 1 + reach + margin}
+    newSegments = newSegments.unite(CRect{xFrom, std::min(yFrom, yTo), xTo + lineWidth,
+                                          std::max(yFrom, yTo) + lineWidth}
                                         .intersection(size));
   }
 }
@@ -194,16 +139,18 @@ void CCurveView::draw(CDrawContext* context) {
     traceLength[0] = traceLength[1] = traceLength[2] = 0;
     clearPending = false;
   }
+  context->setLineWidth(lineWidth);
   drawCurve(context);
   if (traceLength[currentTrace] != 0) drawTrace(context);
+  context->setLineWidth(1);
   setDirty(false);
 }
 
-void CCurveView::drawPolyline(Pen& pen, int32_t buffer) const {
+void CCurveView::drawPolyline(CDrawContext* context, int32_t buffer) const {
   const int32_t* values = traceValues[buffer];
-  pen.moveTo({curveRect.left, curveRect.bottom - values[0]});
+  context->moveTo({curveRect.left, curveRect.bottom - values[0]});
   for (int32_t i = 1; i < traceLength[buffer]; ++i)
-    pen.lineTo({columnOf(i), curveRect.bottom - values[i]});
+    context->lineTo({columnOf(i), curveRect.bottom - values[i]});
 }
 
 void CCurveView::drawCurve(CDrawContext* context) {
@@ -217,41 +164,39 @@ void CCurveView::drawCurve(CDrawContext* context) {
   const int32_t xDecay = left + truncPixels(xScale * decay);
   const int32_t xShape = left + truncPixels(xScale * shape);
 
-  Pen pen(context, lineWidth);
-  pen.setColor(kFlipPathColor);
+  context->setFrameColor(kFlipPathColor);
   if (startMode == 1) {
-    pen.moveTo({left, yEnd});
-    pen.lineTo({xShape, yEnd});
-    pen.lineTo({xDecay, endMode == 1 ? yStart : yEnd});
+    context->moveTo({left, yEnd});
+    context->lineTo({xShape, yEnd});
+    context->lineTo({xDecay, endMode == 1 ? yStart : yEnd});
   }
   if (endMode == 1) {
     if (startMode == 1) {
-      pen.moveTo({xDecay, yStart});
+      context->moveTo({xDecay, yStart});
     } else {
-      pen.moveTo({xShape, yStart});
-      pen.lineTo({xDecay, yStart});
+      context->moveTo({xShape, yStart});
+      context->lineTo({xDecay, yStart});
     }
-    pen.lineTo({right, yStart});
-    pen.point({right, yStart}, kFlipPathColor);
+    context->lineTo({right, yStart});
+    context->drawPoint({right, yStart}, kFlipPathColor);
   }
 
-  pen.setColor(kOldestTraceColor);
-  drawPolyline(pen, oldestTrace);
-  pen.setColor(kPreviousTraceColor);
-  drawPolyline(pen, previousTrace);
+  context->setFrameColor(kOldestTraceColor);
+  drawPolyline(context, oldestTrace);
+  context->setFrameColor(kPreviousTraceColor);
+  drawPolyline(context, previousTrace);
 
-  pen.setColor(kCurveColor);
-  pen.moveTo({left, yStart});
+  context->setFrameColor(kCurveColor);
+  context->moveTo({left, yStart});
   if (yStart != yEnd) {
-    pen.lineTo({xShape, yStart});
-    pen.lineTo({xDecay, yEnd});
+    context->lineTo({xShape, yStart});
+    context->lineTo({xDecay, yEnd});
   }
-  pen.lineTo({right, yEnd});
-  pen.point({right, yEnd}, kCurveColor);
+  context->lineTo({right, yEnd});
+  context->drawPoint({right, yEnd}, kCurveColor);
 }
 
 void CCurveView::drawTrace(CDrawContext* context) {
-  Pen pen(context, lineWidth);
-  pen.setColor(kCurrentTraceColor);
-  drawPolyline(pen, currentTrace);
+  context->setFrameColor(kCurrentTraceColor);
+  drawPolyline(context, currentTrace);
 }

@@ -31,8 +31,8 @@ class CCurveView : public CControl {
   // pixel wide.
   CCurveView(const CRect& size, CControlListener* listener, int32_t tag);
   // Drawn at a larger scale: size is the view's rectangle at that scale,
-  // plate the black square, and lines are `scale` pixels wide, antialiased.
-  // The trace's 101 values still span the view from edge to edge.
+  // plate the black square, and lines are round(scale) pixels wide. The
+  // trace's 101 values still span the view from edge to edge.
   CCurveView(const CRect& size, const CRect& plate, double scale, CControlListener* listener,
              int32_t tag);
   ~CCurveView() override;
@@ -60,6 +60,8 @@ class CCurveView : public CControl {
   bool isDirty() const override;
   void setDirty(bool state = true) override;
   CRect getDirtyArea() const override;
+  // The black square covers the view.
+  bool isOpaque() const override { return true; }
   virtual void drawCurve(CDrawContext* context);
   virtual void drawTrace(CDrawContext* context);
 
@@ -70,14 +72,13 @@ class CCurveView : public CControl {
   int32_t traceValueOf(int32_t role, int32_t i) const;
 
  private:
-  class Pen;
-  void drawPolyline(Pen& pen, int32_t buffer) const;
+  void drawPolyline(CDrawContext* context, int32_t buffer) const;
   // The pixel column of trace point i.
   int32_t columnOf(int32_t i) const;
 
   CRect curveRect;
   CRect plate;
-  double lineWidth;
+  int32_t lineWidth;
   float xScale;
   float yScale;
   float start = 1.0f;

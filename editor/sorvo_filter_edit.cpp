@@ -1,5 +1,8 @@
 #include "editor/sorvo_filter_edit.h"
 
+#include <algorithm>
+#include <string>
+
 #include "editor/bpm_convert.h"
 #include "editor/curve_view.h"
 #include "editor/edited_effect.h"
@@ -20,9 +23,6 @@
 #include "gui/cvu_meter.h"
 #include "gui/screen_scale.h"
 #include "resources/skin_layout.h"
-
-#include <algorithm>
-#include <string>
 
 namespace {
 

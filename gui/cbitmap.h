@@ -62,6 +62,9 @@ class CBitmap {
   cairo_surface_t* getSurface() const;
   // Its pixels, without data when there is no picture.
   const CImagePixels& getPixels() const;
+  // Whether it covers its whole rectangle: a picture without any transparent
+  // pixel.
+  bool isOpaque() const { return getPixels().opaque; }
 
  private:
   ~CBitmap();

@@ -63,7 +63,8 @@ void CFrame::invalidRect(const CRect& area) { invalidArea.add(area.intersection(
 
 // Views may overlap and draw over each other, so a changed area is redrawn
 // from the bottom: black, the background, then every view that meets it, in
-// order, each clipped to the changed pixels within its own rectangle. Each view
+// order, each clipped to the changed pixels within its own rectangle. Under
+// views that paint their whole rectangle opaquely nothing is drawn first. Each view
 // is drawn at most once per redraw, as meters advance at each draw; a dirty
 // view whose pixels do not change is drawn with nothing to clip to.
 void CFrame::redraw() {
@@ -77,9 +78,18 @@ void CFrame::redraw() {
   }
   if (anyDirty || !redrawArea.isEmpty()) {
     if (!redrawArea.isEmpty()) {
-      context->setClipRegion(redrawArea, size);
-      context->setFillColor(kBlackCColor);
-      context->drawRect(size);
+      backgroundArea = redrawArea;
+      for (const CControl* view : views)
+        if (view->isOpaque()) backgroundArea.subtract(view->getViewSize());
+      context->setClipRegion(backgroundArea, size);
+      // Black where the background leaves anything showing through.
+      const bool covered = background && background->isOpaque() &&
+                           background->getWidth() >= size.width() &&
+                           background->getHeight() >= size.height();
+      if (!covered) {
+        context->setFillColor(kBlackCColor);
+        context->drawRect(size);
+      }
       if (background) background->draw(context.get(), size);
     }
     for (CControl* view : views) {

@@ -98,8 +98,10 @@ class CFrame {
   CControl* mouseView = nullptr;
   CRegion invalidArea;
   CRegion exposedArea;
-  // What the redraw in progress draws and shows.
+  // What the redraw in progress draws and shows, and where the background
+  // shows in it.
   CRegion redrawArea;
+  CRegion backgroundArea;
   bool idling = false;
   PaintCounts paintCounts;
 };

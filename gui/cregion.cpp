@@ -66,6 +66,12 @@ void CRegion::intersect(const CRect& rect) {
   cairo_region_intersect_rectangle(region, &r);
 }
 
+void CRegion::subtract(const CRect& rect) {
+  if (rect.isEmpty()) return;
+  const cairo_rectangle_int_t r = toCairo(rect);
+  cairo_region_subtract_rectangle(region, &r);
+}
+
 uint64_t CRegion::area() const {
   uint64_t pixels = 0;
   for (int32_t i = 0; i < rectangleCount(); ++i) {

@@ -37,6 +37,8 @@ class CRegion {
   CRegion intersection(const CRect& rect) const;
   // Keeps only the pixels inside the rectangle.
   void intersect(const CRect& rect);
+  // Takes the rectangle's pixels out.
+  void subtract(const CRect& rect);
   uint64_t area() const;
 
   // The non-overlapping rectangles that make up the region, 0..count-1.
