@@ -144,9 +144,14 @@ bool SorvoFilterEdit::open(void* ptr) {
   // A host that opens again without closing gets one window, not two.
   if (frame) close();
   AEffGUIEditor::open(ptr);
-  loadControlBitmaps();
   rect = windowRect();
-  frame = new CFrame({0, 0, W(kBackgroundBitmap), H(kBackgroundBitmap)}, ptr, this);
+  frame = new CFrame(rect, ptr, this);
+  showViews();
+  return true;
+}
+
+void SorvoFilterEdit::showViews() {
+  loadControlBitmaps();
   frame->setBackground(bitmap(kBackgroundBitmap));
   for (int32_t id : kTransparentBitmaps) bitmap(id)->setTransparentColor(kTransparentColor);
   createViews();
@@ -161,7 +166,6 @@ bool SorvoFilterEdit::open(void* ptr) {
 
   opened.store(true, std::memory_order_release);
   for (int32_t i = 0; i < kNumParams; ++i) setParameter(i, 0.0f);
-  return true;
 }
 
 void SorvoFilterEdit::add(CControl* view) { frame->addView(view); }
@@ -280,6 +284,11 @@ void SorvoFilterEdit::createViews() {
 void SorvoFilterEdit::close() {
   opened.store(false, std::memory_order_release);
   AEffGUIEditor::close();
+  forgetViews();
+}
+
+// After the frame deleted the views.
+void SorvoFilterEdit::forgetViews() {
   scaleMenu = nullptr;
   chosenEntry = -1;
   scaleMenuAnswered = false;
@@ -384,11 +393,13 @@ void SorvoFilterEdit::setScale(double newScale) {
     rect = windowRect();
     return;
   }
-  // The window is made anew at its new size, in the same parent; what the
+  // The same window takes the new size with views made anew for it; what the
   // engine sent last is shown again.
-  void* parent = systemWindow;
-  close();
-  open(parent);
+  opened.store(false, std::memory_order_release);
+  rect = windowRect();
+  frame->resize(rect);
+  forgetViews();
+  showViews();
   pendingMessages.fetch_or(kNewSelectivityLevel | kNewThresholdLevel | kNewClipLevel | kNewTempo,
                            std::memory_order_release);
 }

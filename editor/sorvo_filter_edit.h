@@ -130,6 +130,10 @@ class SorvoFilterEdit : public AEffGUIEditor, public CControlListener {
   void loadControlBitmaps();
   void releaseControlBitmaps();
   void createViews();
+  // Everything of an open editor in its frame: bitmaps, views, their values.
+  void showViews();
+  // The views' references and the bitmaps, once the frame deleted the views.
+  void forgetViews();
   void add(CControl* view);
   template <typename Control>
   Control* addParameterControl(Control* control);

@@ -18,7 +18,7 @@ CFrame::CFrame(const CRect& rect, void* systemWindow, AEffGUIEditor* owner)
 }
 
 CFrame::~CFrame() {
-  for (CControl* view : views) delete view;
+  deleteViews();
   if (background) background->forget();
   window.reset();
   context.reset();
@@ -38,6 +38,26 @@ void CFrame::addView(CControl* view) {
   if (view == nullptr) return;
   view->attach(this);
   views.push_back(view);
+}
+
+void CFrame::deleteViews() {
+  mouseView = nullptr;
+  for (CControl* view : views) delete view;
+  views.clear();
+}
+
+void CFrame::resize(const CRect& newSize) {
+  deleteViews();
+  size = {0, 0, newSize.width(), newSize.height()};
+  context.reset();
+  cairo_surface_destroy(picture);
+  picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(0, size.width()),
+                                       std::max(0, size.height()));
+  context = std::make_unique<CDrawContext>(picture);
+  if (window) window->resize(size.width(), size.height());
+  invalidArea.clear();
+  exposedArea.clear();
+  invalidArea.add(size);
 }
 
 void CFrame::removeView(CControl* view) {

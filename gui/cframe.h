@@ -35,6 +35,10 @@ class CFrame {
   void setBackground(CBitmap* bitmap);
   // Takes ownership.
   void addView(CControl* view);
+  // The frame, its picture and its window take a new size; every view is
+  // deleted (the caller adds the views for the new size) and the whole
+  // picture is drawn anew at the next idle.
+  void resize(const CRect& newSize);
   // Deletes the view, which must be one of the frame's, and redraws where it
   // was. Not from inside the view's own calls.
   void removeView(CControl* view);
@@ -87,6 +91,8 @@ class CFrame {
 
  private:
   void redraw();
+
+  void deleteViews();
 
   CRect size;
   AEffGUIEditor* editor;

@@ -24,6 +24,8 @@ class FrameWindow {
   // Copies the area of the picture to the screen. The picture (the same
   // image every time) is flushed: its memory holds what was drawn.
   virtual void show(cairo_surface_t* picture, const CRegion& area) = 0;
+  // Makes the window this size, in the same place of its parent.
+  virtual void resize(int32_t width, int32_t height) = 0;
   // The window system's id of the window (an X11 Window), for a host that
   // embeds it.
   virtual uintptr_t nativeId() const = 0;

@@ -156,6 +156,17 @@ class X11ChildWindow final : public FrameWindow {
     if (trap.failed()) lost = true;
   }
 
+  void resize(int32_t width, int32_t height) override {
+    if (lost || width <= 0 || height <= 0) return;
+    ErrorTrap trap(display);
+    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (target) cairo_xlib_surface_set_size(target, width, height);
+    // The frame's next picture is another image, perhaps at the same address.
+    described = nullptr;
+    XFlush(display);
+    if (trap.failed()) lost = true;
+  }
+
   uintptr_t nativeId() const override { return window; }
 
  private:

@@ -61,3 +61,8 @@ void EditedPorts::writePort(int32_t index, float value) {
   if (write == nullptr) return;
   write(controller, static_cast<uint32_t>(index), sizeof value, 0, &value);
 }
+
+bool EditedPorts::requestEditorSize(int32_t width, int32_t height) {
+  if (resize == nullptr || resize->ui_resize == nullptr) return false;
+  return resize->ui_resize(resize->handle, width, height) == 0;
+}
