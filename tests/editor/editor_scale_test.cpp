@@ -26,18 +26,23 @@ namespace {
 class ConfigHome {
  public:
   ConfigHome() {
+    if (const char* before = getenv("XDG_CONFIG_HOME")) earlier = before;
     char pattern[] = "/tmp/drovanelle-config-XXXXXX";
     folder = mkdtemp(pattern);
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
   }
   ~ConfigHome() {
-    unsetenv("XDG_CONFIG_HOME");
+    if (earlier.empty())
+      unsetenv("XDG_CONFIG_HOME");
+    else
+      setenv("XDG_CONFIG_HOME", earlier.c_str(), 1);
     std::filesystem::remove_all(folder);
   }
   const std::string& path() const { return folder; }
 
  private:
   std::string folder;
+  std::string earlier;
 };
 
 struct Picture {

@@ -16,12 +16,16 @@ namespace {
 class SettingsFolder : public ::testing::Test {
  protected:
   SettingsFolder() {
+    if (const char* before = getenv("XDG_CONFIG_HOME")) earlier = before;
     char pattern[] = "/tmp/drovanelle-settings-XXXXXX";
     folder = mkdtemp(pattern);
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
   }
   ~SettingsFolder() override {
-    unsetenv("XDG_CONFIG_HOME");
+    if (earlier.empty())
+      unsetenv("XDG_CONFIG_HOME");
+    else
+      setenv("XDG_CONFIG_HOME", earlier.c_str(), 1);
     std::filesystem::remove_all(folder);
   }
   void writeRaw(const std::string& text) {
@@ -38,6 +42,7 @@ class SettingsFolder : public ::testing::Test {
   }
 
   std::string folder;
+  std::string earlier;
 };
 
 TEST_F(SettingsFolder, APathUnderTheConfigurationFolderOrTheHomeFolder) {

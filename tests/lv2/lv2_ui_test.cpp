@@ -236,6 +236,8 @@ TEST_F(Lv2UiTest, OpensAtTheHostsScaleFactorAndGrowsOrShrinksByTheMenu) {
   // The menu makes its choice the user's default: in a folder of the test's own.
   char folder[] = "/tmp/drovanelle-lv2-config-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
+  const char* before = std::getenv("XDG_CONFIG_HOME");
+  const std::string earlier = before ? before : "";
   setenv("XDG_CONFIG_HOME", folder, 1);
   XResizeWindow(display, parent, 1000, 720);
   XSync(display, False);
@@ -263,7 +265,10 @@ TEST_F(Lv2UiTest, OpensAtTheHostsScaleFactorAndGrowsOrShrinksByTheMenu) {
   EXPECT_TRUE(idleUntil([&] { return width == 575; }));
   EXPECT_EQ(height, 433);
   EXPECT_TRUE(idleUntil([&] { return windowSize(display, child) == std::make_pair(575, 433); }));
-  unsetenv("XDG_CONFIG_HOME");
+  if (earlier.empty())
+    unsetenv("XDG_CONFIG_HOME");
+  else
+    setenv("XDG_CONFIG_HOME", earlier.c_str(), 1);
   std::filesystem::remove_all(folder);
 }
 
