@@ -9,7 +9,8 @@
 // pixels the frame redrew per idle, "messages_per_idle" the display messages
 // it was sent per idle. The rest case replays a render of silence. Each runs
 // with the editor drawn at scale 1 and at scale 2 ("scale_pct": 100, 200),
-// the skin painted for scale 2 before the measure starts.
+// the skin painted for scale 2 before the measure starts; "skin_mb" is what
+// that skin takes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -204,6 +205,7 @@ void replaySeconds(benchmark::State& state, const Recording& recording, int warm
       static_cast<double>(replay.counts().pixelsDrawn - drawnBefore) / idles;
   state.counters["messages_per_idle"] =
       static_cast<double>(replay.messagesDelivered() - deliveredBefore) / idles;
+  state.counters["skin_mb"] = static_cast<double>(replay.editor().scaledSkinBytes()) / 1048576.0;
 }
 
 // Meters, lamp, traces and tempo live.

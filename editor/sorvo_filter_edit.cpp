@@ -1,6 +1,7 @@
 #include "editor/sorvo_filter_edit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "editor/bpm_convert.h"
@@ -40,10 +41,16 @@ constexpr float kMeterDecreaseStep = 0.1f;
 constexpr int32_t kScaleMenuTag = 48;
 constexpr int32_t kFollowScreenEntry = SorvoFilterEdit::kScaleMenuEntries - 1;
 
+// Within 1..3 in hundredths: a host that sends any float gets one of at most
+// 201 scales.
 double heldToRange(double scale) {
   if (!(scale >= skin::kSmallestScale)) return skin::kSmallestScale;  // also NaN
-  return std::min(scale, skin::kLargestScale);
+  return std::round(std::min(scale, skin::kLargestScale) * 100.0) / 100.0;
 }
+
+// Skins painted for other scales kept at most; beyond, the one painted first
+// goes (its pictures live on in the bitmaps that still use them).
+constexpr std::size_t kKeptSkins = 4;
 
 // Messages other threads leave for the next idle, one bit each.
 enum PendingMessage : uint32_t {
@@ -104,6 +111,7 @@ int32_t SorvoFilterEdit::H(int32_t id) const {
 const ScaledSkin* SorvoFilterEdit::skinFor(double at) {
   for (const std::unique_ptr<ScaledSkin>& painted : scaledSkins)
     if (painted->getScale() == at) return painted.get();
+  if (scaledSkins.size() >= kKeptSkins) scaledSkins.erase(scaledSkins.begin());
   scaledSkins.push_back(std::make_unique<ScaledSkin>(at));
   return scaledSkins.back().get();
 }

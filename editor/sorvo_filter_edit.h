@@ -92,14 +92,15 @@ class SorvoFilterEdit : public AEffGUIEditor, public CControlListener {
   void contextClickOnBackground(CPoint where) override;
 
   // GUI thread. The scale the editor is drawn at, and a new one, held to
-  // 1..3: an open window is made anew at its size (the host is not asked; it
-  // set the scale), a closed editor opens at it.
+  // 1..3 in hundredths: an open window takes its size at once (the host is
+  // not asked; it set the scale), a closed editor opens at it.
   double getScale() const { return scale; }
   void setScale(double newScale);
   // The menu's entries: 100 % to 300 %, then "Follow the screen".
   static constexpr int32_t kScaleMenuEntries = 7;
   static const double kMenuScales[kScaleMenuEntries - 1];
-  // The bytes the skins painted for scales other than 1 take.
+  // The bytes the skins painted for scales other than 1 take (up to four
+  // scales are kept).
   std::size_t scaledSkinBytes() const;
   // GUI thread: brings the open editor up to date, draws it and writes the
   // picture as a PNG file. False when the editor is not open or the file
