@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "tools/tool_error.h"
+#include "cli/tool_error.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/tool_error.h"
 #include "tools/audio_difference.h"
-#include "tools/tool_error.h"
 
 namespace {
 
