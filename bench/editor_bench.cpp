@@ -218,7 +218,11 @@ void EditorAtRest(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(EditorLiveTranceGroove)->ArgName("scale_pct")->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditorLiveTranceGroove)
+    ->ArgName("scale_pct")
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(EditorAtRest)->ArgName("scale_pct")->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

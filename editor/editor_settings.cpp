@@ -33,9 +33,11 @@ bool makeFolders(const std::string& folder) {
 std::string editorSettingsPath() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   // A relative XDG_CONFIG_HOME is to be ignored, as the base directory rules say.
-  if (config != nullptr && config[0] == '/') return std::string(config) + "/drovanelle/editor.conf";
+  if (config != nullptr && config[0] == '/')
+    return std::string(config) + "/drovanelle/editor.conf";
   const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.config/drovanelle/editor.conf";
+  if (home != nullptr && home[0] == '/')
+    return std::string(home) + "/.config/drovanelle/editor.conf";
   return {};
 }
 

@@ -32,8 +32,10 @@ CPopupMenu::CPopupMenu(const CRect& frameSize, CPoint at, std::vector<std::strin
   for (const std::string& entry : entries) widest = std::max(widest, textWidth(entry, face));
   const int32_t width = static_cast<int32_t>(std::ceil(widest)) + scaledPixels(22.0, scale);
   const int32_t height = entryHeight * static_cast<int32_t>(entries.size()) + 2;
-  const int32_t left = std::clamp(at.x, frameSize.left, std::max(frameSize.left, frameSize.right - width));
-  const int32_t top = std::clamp(at.y, frameSize.top, std::max(frameSize.top, frameSize.bottom - height));
+  const int32_t left =
+      std::clamp(at.x, frameSize.left, std::max(frameSize.left, frameSize.right - width));
+  const int32_t top =
+      std::clamp(at.y, frameSize.top, std::max(frameSize.top, frameSize.bottom - height));
   list = CRect{left, top, left + width, top + height}.intersection(frameSize);
 }
 
@@ -52,17 +54,17 @@ void CPopupMenu::draw(CDrawContext* context) {
   const TextStyle face{10.0 * scale};
   const double cap = textCapHeight(face);
   const int32_t markSize = scaledPixels(5.0, scale);
-  cairo_t* cr = nullptr;
   for (int32_t i = 0; i < static_cast<int32_t>(entries.size()); ++i) {
     const CRect entry = entryRect(i);
-    const int32_t baseline = entry.top + static_cast<int32_t>(std::floor((entry.height() + cap) / 2.0));
+    const int32_t baseline =
+        entry.top + static_cast<int32_t>(std::floor((entry.height() + cap) / 2.0));
     if (i == marked) {
       context->setFillColor(kMarkColor);
       const int32_t markLeft = entry.left + scaledPixels(5.0, scale);
       const int32_t markTop = baseline - static_cast<int32_t>(cap) / 2 - markSize / 2 - 1;
       context->drawRect({markLeft, markTop, markLeft + markSize, markTop + markSize});
     }
-    cr = context->getCairo();
+    cairo_t* cr = context->getCairo();
     cairo_set_source_rgb(cr, kTextColor.red / 255.0, kTextColor.green / 255.0,
                          kTextColor.blue / 255.0);
     drawText(cr, entries[static_cast<std::size_t>(i)], entry.left + scaledPixels(15.0, scale),

@@ -6,7 +6,9 @@ cairo_rectangle_int_t toCairo(const CRect& rect) {
   return {rect.left, rect.top, rect.width(), rect.height()};
 }
 
-CRect fromCairo(const cairo_rectangle_int_t& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
+CRect fromCairo(const cairo_rectangle_int_t& r) {
+  return {r.x, r.y, r.x + r.width, r.y + r.height};
+}
 
 }  // namespace
 
@@ -62,7 +64,8 @@ CRegion CRegion::intersection(const CRect& rect) const {
 }
 
 void CRegion::intersect(const CRect& rect) {
-  const cairo_rectangle_int_t r = rect.isEmpty() ? cairo_rectangle_int_t{0, 0, 0, 0} : toCairo(rect);
+  const cairo_rectangle_int_t r =
+      rect.isEmpty() ? cairo_rectangle_int_t{0, 0, 0, 0} : toCairo(rect);
   cairo_region_intersect_rectangle(region, &r);
 }
 

@@ -21,7 +21,8 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 // cairo's PNG writer (libpng and zlib). No file, test or hash depends on the
 // exact bytes: what is compared everywhere is the decoded pixels.
 std::vector<uint8_t> encodePng(const skin::Image& image) {
-  const skin::Surface opaque(cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.width, image.height));
+  const skin::Surface opaque(
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.width, image.height));
   const skin::Surface painted = skin::toSurface(image);
   const skin::Context context = skin::makeContext(opaque);
   cairo_set_source_surface(context.get(), painted.get(), 0, 0);
