@@ -31,6 +31,10 @@ class EditedEffect {
     (void)height;
     return false;
   }
+  // The scale the user chose for this instance, to keep with the effect's
+  // state (and hand back through SorvoFilterEdit::adoptStoredScale when a
+  // session is opened again); a format without such state does nothing.
+  virtual void storeEditorScale(float scale) { (void)scale; }
 
  protected:
   ~EditedEffect() = default;

@@ -386,11 +386,21 @@ void SorvoFilterEdit::chooseScaleEntry(int32_t entry) {
 
 void SorvoFilterEdit::applyScaleChoice(const ScaleChoice& choice) {
   scaleChoice = choice;
-  const double wanted = heldToRange(choice.followScreen ? screenScale() : choice.scale);
-  if (wanted == scale) return;
+  if (resizeTo(heldToRange(choice.followScreen ? screenScale() : choice.scale)))
+    effect.storeEditorScale(static_cast<float>(scale));
+}
+
+void SorvoFilterEdit::adoptStoredScale(float stored) {
+  if (stored > 0.0f) resizeTo(heldToRange(stored));
+}
+
+bool SorvoFilterEdit::resizeTo(double wanted) {
+  if (wanted == scale) return true;
   const int32_t width = skin::scaled(backgroundBitmap->getWidth(), wanted);
   const int32_t height = skin::scaled(backgroundBitmap->getHeight(), wanted);
-  if (effect.requestEditorSize(width, height)) setScale(wanted);
+  if (frame && !effect.requestEditorSize(width, height)) return false;
+  setScale(wanted);
+  return true;
 }
 
 void SorvoFilterEdit::setScale(double newScale) {

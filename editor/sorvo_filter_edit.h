@@ -96,6 +96,9 @@ class SorvoFilterEdit : public AEffGUIEditor, public CControlListener {
   // not asked; it set the scale), a closed editor opens at it.
   double getScale() const { return scale; }
   void setScale(double newScale);
+  // GUI thread: the scale the effect's state kept for this instance (0 for
+  // none), taken as the user's choice is: the host is asked for the size.
+  void adoptStoredScale(float stored);
   // The menu's entries: 100 % to 300 %, then "Follow the screen".
   static constexpr int32_t kScaleMenuEntries = 7;
   static const double kMenuScales[kScaleMenuEntries - 1];
@@ -123,6 +126,9 @@ class SorvoFilterEdit : public AEffGUIEditor, public CControlListener {
   void closeScaleMenu();
   void chooseScaleEntry(int32_t entry);
   void applyScaleChoice(const ScaleChoice& choice);
+  // To a scale of our own choosing: an open window only when the host gives
+  // it the size. Whether the editor is at it now.
+  bool resizeTo(double wanted);
   CRect windowRect() const;
   // Sizes of bitmap n, 0 for one that is not loaded.
   int32_t W(int32_t id) const;

@@ -43,6 +43,8 @@ class EditedPorts final : public EditedEffect {
   // size of another scale the user chose (0 from the host is yes).
   void setResize(const LV2UI_Resize* hostResize) { resize = hostResize; }
   bool requestEditorSize(int32_t width, int32_t height) override;
+  // To the plug-in, which keeps it with its state (lv2_uris::kEditorScale).
+  void storeEditorScale(float scale) override;
   // At every idle: what checkTempo left to send.
   void sendPendingRequest();
   // When the editor goes: the plug-in stops its messages.

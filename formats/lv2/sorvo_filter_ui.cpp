@@ -9,6 +9,7 @@
 #include <lv2/options/options.h>
 
 #include "formats/lv2/editor_message_atom.h"
+#include "formats/lv2/lv2_uris.h"
 #include "formats/lv2/port_indices.h"
 #include "gui/cframe.h"
 
@@ -97,6 +98,8 @@ void SorvoFilterUi::readMessage(const void* buffer, uint32_t size) {
   if (!message) return;
   if (message->index >= 0 && message->index < kNumParams)
     ports.showValue(message->index, message->value);
+  else if (message->index == lv2_uris::kStoredEditorScaleIndex)
+    editor.adoptStoredScale(message->value);
   else
     editor.setParameter(message->index, message->value);
 }

@@ -265,6 +265,15 @@ TEST_F(Lv2UiTest, OpensAtTheHostsScaleFactorAndGrowsOrShrinksByTheMenu) {
   EXPECT_TRUE(idleUntil([&] { return width == 575; }));
   EXPECT_EQ(height, 433);
   EXPECT_TRUE(idleUntil([&] { return windowSize(display, child) == std::make_pair(575, 433); }));
+  // The choice goes to the plug-in, to be kept with its state.
+  float kept = 0.0f;
+  for (const Written& w : writesTo(kTimeInPort)) {
+    const auto* object = reinterpret_cast<const LV2_Atom_Object*>(w.data.data());
+    const std::size_t valueAt = sizeof(LV2_Atom_Object) + sizeof(LV2_Atom_Property_Body);
+    if (object->body.otype == dsp.map(lv2_uris::kEditorScale) && w.data.size() >= valueAt + 4)
+      std::memcpy(&kept, w.data.data() + valueAt, sizeof kept);
+  }
+  EXPECT_EQ(kept, 1.25f);
   if (earlier.empty())
     unsetenv("XDG_CONFIG_HOME");
   else
