@@ -1,6 +1,7 @@
 // What the controller reaches of the processor when the host connects the
 // two directly (both live in this module): the processor hands the engine's
-// display messages to a receiver, and takes the editor's tempo request. A
+// display messages to a receiver, and takes the editor's tempo request and
+// the scale to keep with the state. A
 // private interface with an id of our own; a host that puts a proxy between
 // the two offers none, and the editor then shows no meters or traces.
 #pragma once
@@ -25,6 +26,8 @@ class IProcessorLink : public vst3::FUnknown {
   virtual void setDisplayReceiver(DisplayReceiver* receiver) = 0;
   // The next block reads the host time and resends the tempo.
   virtual void checkTempo() = 0;
+  // The editor scale the user chose, kept with the state; any thread.
+  virtual void storeEditorScale(float scale) = 0;
 
   static constexpr vst3::Uid iid = vst3::makeUid(0x8F3A61D0, 0x4C2E47B9, 0xA15D0E7C, 0x93B24F6F);
 

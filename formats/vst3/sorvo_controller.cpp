@@ -373,6 +373,15 @@ void SorvoController::endEdit(int32_t tag) {
   if (handler != nullptr) handler->endEdit(static_cast<vst3::ParamID>(tag));
 }
 
+bool SorvoController::requestEditorSize(int32_t width, int32_t height) {
+  return openView != nullptr && openView->requestSize(width, height);
+}
+
+void SorvoController::storeEditorScale(float scale) {
+  mirror.setEditorScale(scale);
+  if (link != nullptr) link->storeEditorScale(scale);
+}
+
 void SorvoController::checkTempo() {
   if (link != nullptr) link->checkTempo();
 }

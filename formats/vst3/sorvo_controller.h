@@ -91,6 +91,8 @@ class SorvoController final : public vst3::IEditController,
 
   // For the view.
   SorvoFilterEdit& editorObject() { return editor; }
+  // The scale the component's state kept (0: none chosen).
+  float storedEditorScale() const { return mirror.editorScale(); }
   void viewClosed(SorvoView* view);
 
  private:
@@ -105,6 +107,10 @@ class SorvoController final : public vst3::IEditController,
   // Every value the editor changes already went to the host as an edit.
   void updateDisplay() override {}
   void checkTempo() override;
+  // The open view asks its frame; a closed editor keeps the size it has.
+  bool requestEditorSize(int32_t width, int32_t height) override;
+  // Into the mirror and the processor, whose state keeps it.
+  void storeEditorScale(float scale) override;
   // PluginOutput of the mirror: its parameters go to the editor; the
   // processor reports the linked changes to the host.
   void parameterChangedByEffect(int32_t, float) override {}

@@ -78,6 +78,7 @@ class SorvoProcessor final : public vst3::IComponent,
   // IProcessorLink
   void setDisplayReceiver(DisplayReceiver* receiver) override { display.store(receiver); }
   void checkTempo() override { core.checkTempo(); }
+  void storeEditorScale(float scale) override { core.setEditorScale(scale); }
 
  private:
   ~SorvoProcessor() = default;

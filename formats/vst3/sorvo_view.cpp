@@ -46,6 +46,8 @@ vst3::tresult SorvoView::attached(void* parent, vst3::FIDString type) {
   if (parent == nullptr || !isX11(type)) return vst3::kResultFalse;
   if (open) return vst3::kResultFalse;
   SorvoFilterEdit& editor = controller.editorObject();
+  // A session's instance opens at the scale its state kept.
+  editor.adoptStoredScale(controller.storedEditorScale());
   editor.open(parent);
   if (editor.getFrame() == nullptr) return vst3::kResultFalse;
   open = true;
@@ -78,8 +80,19 @@ vst3::tresult SorvoView::onSize(vst3::ViewRect* newSize) {
   if (newSize == nullptr) return vst3::kInvalidArgument;
   vst3::ViewRect own{};
   getSize(&own);
+  if (requesting) own = requested;
   return newSize->width() == own.width() && newSize->height() == own.height() ? vst3::kResultOk
                                                                               : vst3::kResultFalse;
+}
+
+bool SorvoView::requestSize(int32_t width, int32_t height) {
+  if (!open || plugFrame == nullptr) return false;
+  requested = vst3::ViewRect{0, 0, width, height};
+  requesting = true;
+  vst3::ViewRect size = requested;
+  const bool granted = plugFrame->resizeView(this, &size) == vst3::kResultOk;
+  requesting = false;
+  return granted;
 }
 
 vst3::tresult SorvoView::checkSizeConstraint(vst3::ViewRect* rect) {
@@ -109,9 +122,21 @@ vst3::tresult SorvoView::setFrame(vst3::IPlugFrame* frame) {
   return vst3::kResultOk;
 }
 
-// The editor draws at its one size; the factor is taken as told.
+// The screen's scale as the host knows it; an open window asks the frame for
+// its new size.
 vst3::tresult SorvoView::setContentScaleFactor(float factor) {
-  return factor > 0.0f ? vst3::kResultOk : vst3::kInvalidArgument;
+  if (!(factor > 0.0f)) return vst3::kInvalidArgument;
+  SorvoFilterEdit& editor = controller.editorObject();
+  editor.setScale(factor);
+  if (open && plugFrame != nullptr) {
+    vst3::ViewRect size{};
+    getSize(&size);
+    requested = size;
+    requesting = true;
+    plugFrame->resizeView(this, &size);
+    requesting = false;
+  }
+  return vst3::kResultOk;
 }
 
 void SorvoView::onTimer() {

@@ -1,8 +1,10 @@
 // The editor in the view a VST 3 host embeds into its X11 window. A Linux
 // host has no idle call: the editor is idled by a timer registered with the
-// run loop that the host's frame offers. The size is the editor's own and
-// fixed, so the view refuses resizes; the content scale a host announces is
-// accepted, and the editor keeps its own size.
+// run loop that the host's frame offers. The size is the editor's at its
+// scale, so the view refuses resizes the host proposes; the content scale a
+// host announces becomes the editor's scale, and a scale the user chooses
+// in the editor is asked of the frame (resizeView), the view then taking
+// that one size.
 #pragma once
 
 #include "formats/vst3/abi/vst3_view.h"
@@ -39,6 +41,9 @@ class SorvoView final : public vst3::IPlugView,
   vst3::tresult setContentScaleFactor(float factor) override;
   void onTimer() override;
 
+  // The frame's answer to a new size, while the view is open.
+  bool requestSize(int32_t width, int32_t height);
+
  private:
   ~SorvoView();
   void stopTimer();
@@ -52,6 +57,9 @@ class SorvoView final : public vst3::IPlugView,
   vst3::IPlugFrame* plugFrame = nullptr;
   vst3::IRunLoop* runLoop = nullptr;
   bool open = false;
+  // The size asked of the frame, which onSize accepts while the frame answers.
+  vst3::ViewRect requested{};
+  bool requesting = false;
 };
 
 }  // namespace drovanelle_vst3

@@ -217,7 +217,7 @@ PluginReport Vst3Effect::report() const {
   return report;
 }
 
-std::unique_ptr<OffscreenEditor> Vst3Effect::openOffscreenEditor(double) {
+std::unique_ptr<OffscreenEditor> Vst3Effect::openOffscreenEditor(double, double) {
   throw EffectHostError("a VST 3 plug-in's editor opens only in a host's window, so --editor-png "
                         "needs a VST 2.4 plug-in");
 }

@@ -64,7 +64,7 @@ class Vst3Effect : public EffectInstance {
   // hands to the loader instead of its controller (no editor is open in the
   // commands); none for other plug-ins.
   std::optional<SweepTally> sweepTally() const override;
-  std::unique_ptr<OffscreenEditor> openOffscreenEditor(double sampleRate) override;
+  std::unique_ptr<OffscreenEditor> openOffscreenEditor(double sampleRate, double scale) override;
 
   // The instance's state as a preset file holds it; throws Vst3PresetError
   // when the plug-in gives none.

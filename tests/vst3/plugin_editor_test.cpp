@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -111,11 +112,36 @@ TEST_F(Vst3PluginEditorTest, OpensEmbeddedAtItsSizeOnTheLoopAndReopens) {
     EXPECT_EQ(editor.plugView()->canResize(), vst3::kResultFalse);
     vst3::ViewRect larger{0, 0, skin::kWindowWidth + 100, skin::kWindowHeight + 50};
     EXPECT_EQ(editor.plugView()->onSize(&larger), vst3::kResultFalse);
-    EXPECT_EQ(editor.setContentScale(2.0f), vst3::kResultOk);
-    EXPECT_EQ(editor.size()->width(), skin::kWindowWidth);
     editor.close();
     EXPECT_EQ(loop.timerCount(), 0u);
   }
+}
+
+TEST_F(Vst3PluginEditorTest, TheHostsContentScaleScalesTheOpenWindow) {
+  open();
+  const int width = skin::scaled(skin::kWindowWidth, 2.0);
+  const int height = skin::scaled(skin::kWindowHeight, 2.0);
+  ASSERT_EQ(editor.setContentScale(2.0f), vst3::kResultOk);
+  ASSERT_FALSE(editor.frame().resizeRequests().empty()) << "the view asks the frame";
+  EXPECT_EQ(editor.frame().resizeRequests().back().width(), width);
+  EXPECT_EQ(editor.size()->width(), width);
+  EXPECT_EQ(editor.size()->height(), height);
+  EXPECT_TRUE(runUntil([&] {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, child, &attributes);
+    return attributes.width == width && attributes.height == height;
+  }));
+  EXPECT_EQ(editor.setContentScale(1.0f), vst3::kResultOk);
+  EXPECT_EQ(editor.size()->width(), skin::kWindowWidth);
+}
+
+TEST_F(Vst3PluginEditorTest, TheStateKeepsTheScaleAnInstanceOpensAt) {
+  std::vector<uint8_t> state = instance.componentState().value();
+  const float scale = 1.5f;
+  std::memcpy(&state[16], &scale, sizeof scale);
+  ASSERT_EQ(instance.setComponentState(state), vst3::kResultOk);
+  open();
+  EXPECT_EQ(editor.size()->width(), skin::scaled(skin::kWindowWidth, 1.5));
 }
 
 TEST_F(Vst3PluginEditorTest, AValueTheHostSetsMovesItsControl) {
