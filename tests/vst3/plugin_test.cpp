@@ -415,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return rawBlock(instance.processor(), input, true);
                      },
                      true},
-        CarelessCase{"NotesWithTheEventBusUnconnected",
+        CarelessCase{"EventBusUnconnectedWithMidiTriggerOn",
                      [](Vst3Instance& instance, const Stereo& input) {
                        instance.prepare(kRate, kBlock);
                        instance.inputChanges().add(27, 0, 1.0);
