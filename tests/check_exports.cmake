@@ -1,5 +1,9 @@
 # Lists the dynamic symbols the plug-in defines and fails on anything but its
-# entry points.
+# entry points: EXPECTED, ;-separated and sorted (the VST 2.4 module's two by
+# default).
+if(NOT DEFINED EXPECTED)
+  set(EXPECTED "VSTPluginMain;main_macho")
+endif()
 execute_process(COMMAND nm -D --defined-only ${PLUGIN} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${PLUGIN}")
@@ -11,6 +15,6 @@ foreach(line IN LISTS lines)
   list(APPEND found ${name})
 endforeach()
 list(SORT found)
-if(NOT found STREQUAL "VSTPluginMain;main_macho")
+if(NOT found STREQUAL EXPECTED)
   message(FATAL_ERROR "unexpected exported symbols: ${found}")
 endif()

@@ -19,6 +19,10 @@ set(allowed_editor editor params engine gui resources)
 set(allowed_formats/vst2/entry.cpp ${allowed_formats/vst2} editor)
 # The LV2 plug-in drives the core; its UI module joins the editor to the ports.
 set(allowed_formats/lv2 formats/lv2 plugin params engine)
+# The CLAP plug-in drives the tier through our declarations; its entry
+# point joins the editor.
+set(allowed_formats/clap formats/clap formats/clap/abi plugin params engine)
+set(allowed_formats/clap/plugin_entry.cpp ${allowed_formats/clap} editor gui)
 foreach(ui_source edited_ports.h edited_ports.cpp sorvo_filter_ui.h sorvo_filter_ui.cpp ui_entry.cpp)
   set(allowed_formats/lv2/${ui_source} formats/lv2 plugin params engine editor gui)
 endforeach()
@@ -33,11 +37,10 @@ set(allowed_hosts/lv2 hosts/lv2 hosts/effect)
 foreach(loader_source lv2_effect.h lv2_effect.cpp)
   set(allowed_hosts/lv2/${loader_source} ${allowed_hosts/lv2} formats/lv2 engine)
 endforeach()
-# The CLAP loader stands on its own for now: our CLAP declarations only.
-set(allowed_hosts/clap hosts/clap formats/clap/abi)
+set(allowed_hosts/clap hosts/clap hosts/effect formats/clap/abi)
 # Not yet a loader of the neutral tier: the VST 3 layer only.
 set(allowed_hosts/vst3 hosts/vst3 formats/vst3/abi)
-set(allowed_hosts/loader hosts/loader hosts/effect hosts/vst2 hosts/lv2)
+set(allowed_hosts/loader hosts/loader hosts/effect hosts/vst2 hosts/lv2 hosts/clap)
 set(allowed_validator validator hosts formats/vst2/abi formats/lv2)
 # The command side, from the bottom: shared basics, VST 2.4 preset files,
 # automation, the commands, batch rendering on top of the render command.
@@ -53,7 +56,7 @@ set(allowed_tools/main.cpp ${allowed_tools} batch validator)
 
 set(failures "")
 foreach(folder engine params log plugin formats/vst2/abi formats/vst3/abi formats/clap/abi gui
-    resources formats/vst2 editor formats/lv2 hosts/effect hosts/vst2 hosts/lv2 hosts/vst3
+    resources formats/vst2 editor formats/lv2 formats/clap hosts/effect hosts/vst2 hosts/lv2 hosts/vst3
     hosts/clap hosts/loader validator cli presets automation tools batch)
   file(GLOB sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source IN LISTS sources)

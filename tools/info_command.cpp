@@ -130,6 +130,18 @@ std::string reportAsText(const PluginReport& report) {
     line("latency", std::to_string(report.initialDelay) + " samples");
     line("requires", joined(report.lv2->requiredFeatures, ", "));
     for (const std::string& ui : report.lv2->uis) line("editor", ui);
+  } else if (report.clap) {
+    line("format", report.format);
+    line("ID", report.clap->id);
+    line("name", report.effectName);
+    line("vendor", report.vendor);
+    line("version", report.clap->version);
+    line("description", report.clap->description);
+    line("features", joined(report.clap->features, ", "));
+    line("inputs/outputs", std::to_string(report.inputs) + " / " + std::to_string(report.outputs));
+    line("latency", std::to_string(report.initialDelay) + " samples");
+    line("note inputs", report.clap->noteInputs.empty() ? "none" : joined(report.clap->noteInputs, ", "));
+    line("editor", report.clap->editor ? "embedded (X11)" : "none");
   } else {
     line("effect name", report.effectName);
     line("vendor", report.vendor);
@@ -166,7 +178,7 @@ std::string reportAsText(const PluginReport& report) {
   }
   if (!report.thresholdNote.empty()) out += "\nThreshold\n  " + report.thresholdNote + "\n";
 
-  if (report.lv2) {
+  if (report.lv2 || report.clap) {
     out += "\npresets (" + std::to_string(report.programs.size()) + ")\n";
   } else {
     out += "\nprograms (" + std::to_string(report.programs.size()) + ", current " +
@@ -202,6 +214,29 @@ std::string reportAsJson(const PluginReport& report) {
     field("latency", number(report.initialDelay));
     field("requiredFeatures", "[" + joined(features, ", ") + "]");
     field("editors", "[" + joined(uis, ", ") + "]");
+    field("parameters", parametersAsJson(report));
+    field("channels", channelsAsJson(report));
+    field("thresholdNote", report.thresholdNote.empty() ? "null" : jsonString(report.thresholdNote));
+    field("presets", programsAsJson(report), true);
+    return out + "}\n";
+  }
+  if (report.clap) {
+    std::vector<std::string> features;
+    for (const std::string& f : report.clap->features) features.push_back(jsonString(f));
+    std::vector<std::string> notes;
+    for (const std::string& n : report.clap->noteInputs) notes.push_back(jsonString(n));
+    field("format", jsonString(report.format));
+    field("id", jsonString(report.clap->id));
+    field("name", jsonString(report.effectName));
+    field("vendor", jsonString(report.vendor));
+    field("version", jsonString(report.clap->version));
+    field("description", jsonString(report.clap->description));
+    field("features", "[" + joined(features, ", ") + "]");
+    field("inputs", number(report.inputs));
+    field("outputs", number(report.outputs));
+    field("latency", number(report.initialDelay));
+    field("noteInputs", "[" + joined(notes, ", ") + "]");
+    field("editor", report.clap->editor ? "true" : "false");
     field("parameters", parametersAsJson(report));
     field("channels", channelsAsJson(report));
     field("thresholdNote", report.thresholdNote.empty() ? "null" : jsonString(report.thresholdNote));

@@ -39,12 +39,25 @@ struct PluginReport {
     std::vector<std::string> uis;
   };
 
-  // The loader's format: "VST 2.4" or "LV2". An LV2 plug-in has no unique ID, VST version,
+  // What only a CLAP plug-in has.
+  struct ClapDetails {
+    std::string id;
+    std::string version;
+    std::string description;
+    std::vector<std::string> features;
+    std::vector<std::string> noteInputs;
+    bool editor = false;
+  };
+
+  // The loader's format: "VST 2.4", "LV2" or "CLAP" (a CLAP plug-in, like an
+  // LV2 one, leaves the VST 2.4 identity fields at zero and fills clap; its
+  // parameter labels name the parameter IDs). An LV2 plug-in has no unique ID, VST version,
   // category, flags or canDo answers (lv2 holds what it has instead); its
   // parameters are its control inputs (display: the scale point's label or the
   // number, label: the port symbol) and its programs its presets.
   std::string format;
   std::optional<Lv2Details> lv2;
+  std::optional<ClapDetails> clap;
   std::string pluginPath;
   std::string effectName;
   std::string vendor;

@@ -27,6 +27,7 @@ std::string readWholeFile(const std::string& path) {
 std::string toolPath() { return DROVANELLE_TOOL_PATH; }
 std::string drovanellePluginPath() { return DROVANELLE_PLUGIN_PATH; }
 std::string drovanelleBundlePath() { return DROVANELLE_LV2_BUNDLE; }
+std::string drovanelleClapPath() { return DROVANELLE_CLAP_MODULE; }
 std::string monoFixturePluginPath() { return FIXTURE_1x1_PATH; }
 std::string halfGainFixturePluginPath() { return FIXTURE_2x2_PATH; }
 std::string programFixturePluginPath() { return PROGRAM_FIXTURE_PLUGIN_PATH; }

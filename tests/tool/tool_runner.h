@@ -17,6 +17,8 @@ ToolRun runTool(const std::vector<std::string>& args);
 std::string toolPath();
 std::string drovanellePluginPath();
 std::string drovanelleBundlePath();
+// build/Drovanelle.clap.
+std::string drovanelleClapPath();
 std::string monoFixturePluginPath();
 std::string halfGainFixturePluginPath();
 std::string programFixturePluginPath();  // programs as parameter values
