@@ -1,0 +1,177 @@
+// Drovanelle.clap's editor as a CLAP host embeds it: created for X11, put
+// into a parent window of the test's own and run only by the host's main
+// loop (ClapInstance::idle, which runs the timers and watched descriptors
+// the plug-in registered). Skipped without a display (CI runs it under
+// xvfb-run).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "formats/clap/abi/gui.h"
+#include "hosts/clap/clap_event_list.h"
+#include "hosts/clap/clap_events.h"
+#include "hosts/clap/clap_instance.h"
+#include "hosts/clap/clap_module.h"
+#include "resources/skin_layout.h"
+
+// Last: Xlib's macros (None, True, Bool) would break the headers above.
+#include "tests/support/x11_test_display.h"
+#include <X11/Xutil.h>
+
+namespace {
+
+constexpr char kPluginId[] = "com.vandrek.drovanelle";
+constexpr clap::Id kStartFreq = 1;
+constexpr clap::Id kClip = 13;
+
+const ClapModule& module() {
+  static const ClapModule loaded(DROVANELLE_CLAP_MODULE, ClapModule::Unload::kNever);
+  return loaded;
+}
+
+struct SeenEvent {
+  uint16_t type;
+  clap::Id paramId;
+  double value;
+};
+
+class DrovanelleClapEditor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0') GTEST_SKIP() << "DISPLAY is not set";
+    display = testDisplay();
+    if (display == nullptr) GTEST_SKIP() << "cannot open display " << name;
+    parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 600, 400, 0, 0, 0);
+    XMapWindow(display, parent);
+    XSync(display, False);
+    gui = static_cast<const clap::PluginGui*>(instance.extension(clap::kExtGui));
+    ASSERT_NE(gui, nullptr);
+  }
+
+  void TearDown() override {
+    if (gui != nullptr) gui->destroy(instance.plugin());
+    if (display && parent) {
+      XDestroyWindow(display, parent);
+      XSync(display, False);
+    }
+  }
+
+  // The order hosts open an editor in.
+  void embed() {
+    const clap::Plugin* plugin = instance.plugin();
+    ASSERT_TRUE(gui->isApiSupported(plugin, clap::kWindowApiX11, false));
+    EXPECT_FALSE(gui->isApiSupported(plugin, clap::kWindowApiX11, true));
+    ASSERT_TRUE(gui->create(plugin, clap::kWindowApiX11, false));
+    EXPECT_TRUE(gui->setScale(plugin, 1.0));
+    EXPECT_FALSE(gui->canResize(plugin));
+    ASSERT_TRUE(gui->getSize(plugin, &width, &height));
+    clap::Window window{clap::kWindowApiX11, {}};
+    window.x11 = parent;
+    ASSERT_TRUE(gui->setParent(plugin, &window));
+    ASSERT_TRUE(gui->show(plugin));
+    Window root = 0;
+    Window parentOfParent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    XQueryTree(display, parent, &root, &parentOfParent, &children, &count);
+    ASSERT_EQ(count, 1u);
+    child = children[0];
+    XFree(children);
+  }
+
+  // One turn of the host's loop; whatever the plug-in sent in a flush is
+  // kept.
+  void idle() {
+    instance.idle(std::chrono::milliseconds(5));
+    const ClapEventList& out = instance.outputEvents();
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      const clap::EventHeader& header = out.at(i);
+      if (const auto* value = out.as<clap::ParamValueEvent>(i, clap::kEventParamValue))
+        seen.push_back({header.type, value->paramId, value->value});
+      else if (const auto* gesture = out.as<clap::ParamGestureEvent>(i, header.type))
+        seen.push_back({header.type, gesture->paramId, 0.0});
+    }
+  }
+  bool idleUntil(const std::function<bool()>& condition) {
+    return ::idleUntil(condition, [this] { idle(); });
+  }
+
+  std::vector<unsigned long> pixels(const skin::Box& box) {
+    XImage* image = XGetImage(display, child, box.left, box.top, static_cast<unsigned>(box.width()),
+                              static_cast<unsigned>(box.height()), AllPlanes, ZPixmap);
+    std::vector<unsigned long> out;
+    if (image == nullptr) return out;
+    for (int y = 0; y < box.height(); ++y)
+      for (int x = 0; x < box.width(); ++x) out.push_back(XGetPixel(image, x, y));
+    XDestroyImage(image);
+    return out;
+  }
+
+  ClapInstance instance{module(), kPluginId};
+  const clap::PluginGui* gui = nullptr;
+  Display* display = nullptr;
+  Window parent = 0;
+  Window child = 0;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<SeenEvent> seen;
+};
+
+TEST_F(DrovanelleClapEditor, OpensEmbeddedAtItsOneSizeOnTheHostsTimerAndDescriptor) {
+  embed();
+  XWindowAttributes attributes{};
+  ASSERT_NE(XGetWindowAttributes(display, child, &attributes), 0);
+  EXPECT_EQ(static_cast<uint32_t>(attributes.width), width);
+  EXPECT_EQ(static_cast<uint32_t>(attributes.height), height);
+  EXPECT_EQ(instance.runLoop().timerCount(), 1u);
+  EXPECT_EQ(instance.runLoop().fdCount(), 1u) << "the window's connection is watched";
+  const clap::Plugin* plugin = instance.plugin();
+  EXPECT_FALSE(gui->setSize(plugin, width + 10, height));
+  EXPECT_TRUE(gui->setSize(plugin, width, height));
+  uint32_t adjustedWidth = width + 40;
+  uint32_t adjustedHeight = 3;
+  EXPECT_TRUE(gui->adjustSize(plugin, &adjustedWidth, &adjustedHeight));
+  EXPECT_EQ(adjustedWidth, width);
+  EXPECT_EQ(adjustedHeight, height);
+  gui->destroy(plugin);
+  EXPECT_EQ(instance.runLoop().timerCount(), 0u);
+  EXPECT_EQ(instance.runLoop().fdCount(), 0u);
+  EXPECT_EQ(instance.requests().misplacedCalls.load(), 0);
+}
+
+TEST_F(DrovanelleClapEditor, FollowsAValueTheHostSets) {
+  embed();
+  idle();
+  const std::vector<unsigned long> before = pixels(skin::kStartFreqSlider);
+  ClapEventList change;
+  change.add(makeParamValue(0, kStartFreq, 0.05));
+  ASSERT_TRUE(instance.flushParams(change));
+  EXPECT_TRUE(idleUntil([&] { return pixels(skin::kStartFreqSlider) != before; }));
+  for (const SeenEvent& event : seen)
+    EXPECT_NE(event.paramId, kStartFreq) << "a host's change is not sent back";
+}
+
+TEST_F(DrovanelleClapEditor, ReportsAClickAsAGestureAndAValue) {
+  embed();
+  idle();
+  const int x = skin::kClipButton.centreX();
+  const int y = (skin::kClipButton.top + skin::kClipButton.bottom) / 2;
+  sendButtonEvent(display, child, ButtonPress, x, y, 0, ButtonPressMask);
+  sendButtonEvent(display, child, ButtonRelease, x, y, Button1Mask, ButtonReleaseMask);
+  ASSERT_TRUE(idleUntil([&] {
+    return !seen.empty() && seen.back().type == clap::kEventParamGestureEnd;
+  }));
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].type, clap::kEventParamGestureBegin);
+  EXPECT_EQ(seen[0].paramId, kClip);
+  EXPECT_EQ(seen[1].type, clap::kEventParamValue);
+  EXPECT_EQ(seen[1].paramId, kClip);
+  EXPECT_EQ(seen[1].value, 1.0);
+  EXPECT_EQ(seen[2].paramId, kClip);
+  EXPECT_EQ(instance.paramValue(kClip), 1.0);
+}
+
+}  // namespace
