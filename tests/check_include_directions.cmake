@@ -41,7 +41,7 @@ set(allowed_hosts/clap hosts/clap hosts/effect formats/clap/abi)
 # Not yet a loader of the neutral tier: the VST 3 layer only.
 set(allowed_hosts/vst3 hosts/vst3 formats/vst3/abi)
 set(allowed_hosts/loader hosts/loader hosts/effect hosts/vst2 hosts/lv2 hosts/clap)
-set(allowed_validator validator hosts formats/vst2/abi formats/lv2)
+set(allowed_validator validator hosts formats/vst2/abi formats/lv2 formats/clap/abi)
 # The command side, from the bottom: shared basics, VST 2.4 preset files,
 # automation, the commands, batch rendering on top of the render command.
 set(allowed_cli cli)

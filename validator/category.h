@@ -26,7 +26,8 @@ class CategoryContext {
     return *loaded;
   }
   const std::string& pluginPath() const { return path; }
-  // The plug-in of an LV2 bundle that holds several; empty: its only one.
+  // The plug-in of an LV2 bundle or a CLAP module that holds several (its
+  // URI or ID); empty: the first.
   const std::string& pluginUri() const { return uri; }
   int scaled(int perStrictness) const { return perStrictness * strictness; }
 
@@ -49,9 +50,11 @@ struct Category {
   void (*run)(CategoryContext&);
 };
 
-// The categories for a VST 2.4 effect, and those that apply to an LV2 plug-in.
+// The categories for a VST 2.4 effect, and those that apply to an LV2 or a
+// CLAP plug-in.
 std::span<const Category> allCategories();
 std::span<const Category> lv2Categories();
+std::span<const Category> clapCategories();
 
 void runLifecycleChecks(CategoryContext& context);
 void runTextChecks(CategoryContext& context);
@@ -67,3 +70,7 @@ void runLv2LifecycleChecks(CategoryContext& context);
 void runLv2AudioChecks(CategoryContext& context);
 void runLv2ParameterChecks(CategoryContext& context);
 void runLv2EventChecks(CategoryContext& context);
+void runClapLifecycleChecks(CategoryContext& context);
+void runClapAudioChecks(CategoryContext& context);
+void runClapParameterChecks(CategoryContext& context);
+void runClapStateChecks(CategoryContext& context);

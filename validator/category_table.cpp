@@ -30,7 +30,17 @@ constexpr std::array<Category, 4> kLv2Categories = {{
     {"lv2-events", "random MIDI and hostile time:Position objects", runLv2EventChecks},
 }};
 
+constexpr std::array<Category, 4> kClapCategories = {{
+    {"clap-lifecycle", "create and destroy, activation cycles, no host extensions, interleaved",
+     runClapLifecycleChecks},
+    {"clap-audio", "every sample rate, block size and input; in place", runClapAudioChecks},
+    {"clap-parameters", "value events at random offsets and beyond range; texts read back",
+     runClapParameterChecks},
+    {"clap-state", "streams of few bytes, broken streams", runClapStateChecks},
+}};
+
 }  // namespace
 
 std::span<const Category> allCategories() { return kCategories; }
+std::span<const Category> clapCategories() { return kClapCategories; }
 std::span<const Category> lv2Categories() { return kLv2Categories; }

@@ -18,6 +18,10 @@ void useOutputBoundOfLv2(const std::string& pluginUri) {
   boundOfEffect = pluginUri == lv2_uris::kPlugin ? kOutputBound : kNoBound;
 }
 
+void useOutputBoundOfClap(const std::string& pluginId) {
+  boundOfEffect = pluginId == "com.vandrek.drovanelle" ? kOutputBound : kNoBound;
+}
+
 float effectOutputBound() { return boundOfEffect; }
 
 std::string cleanOutputText() {

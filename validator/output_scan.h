@@ -28,6 +28,8 @@ constexpr float kNoBound = std::numeric_limits<float>::infinity();
 void useOutputBoundOf(VstInt32 uniqueId);
 // The same for an LV2 plug-in, by its URI.
 void useOutputBoundOfLv2(const std::string& pluginUri);
+// And for a CLAP plug-in, by its ID.
+void useOutputBoundOfClap(const std::string& pluginId);
 // kOutputBound for Drovanelle, kNoBound for any other effect.
 float effectOutputBound();
 // "clean within +-256", or "clean (finite, not subnormal)" without a bound.

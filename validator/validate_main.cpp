@@ -5,6 +5,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "hosts/clap/clap_effect_format.h"
 #include "hosts/lv2/lv2_bundle.h"
 #include "validator/isolated_category.h"
 #include "validator/validator_options.h"
@@ -48,7 +49,8 @@ int validateMain(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   CategoryTally total;
   const bool lv2 = Lv2Bundle::isBundle(options.pluginPath);
-  for (const Category& category : lv2 ? lv2Categories() : allCategories()) {
+  const bool clap = kClapEffectFormat.claims(options.pluginPath);
+  for (const Category& category : lv2 ? lv2Categories() : clap ? clapCategories() : allCategories()) {
     if (!selected(options, category)) continue;
     IsolationSettings settings;
     settings.pluginPath = options.pluginPath;
