@@ -37,10 +37,12 @@ class SorvoFilterClap::OutputScope {
  public:
   OutputScope(SorvoFilterClap& effect, const clap::OutputEvents* out) : owner(effect) {
     owner.liveOutput = out;
-    owner.outputThread = std::this_thread::get_id();
+    owner.outputThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
   }
+  // Relaxed: only the thread that stored its own ID compares equal to it, and
+  // it reads its own store.
   ~OutputScope() {
-    owner.outputThread = std::thread::id{};
+    owner.outputThread.store(std::thread::id{}, std::memory_order_relaxed);
     owner.liveOutput = nullptr;
   }
   OutputScope(const OutputScope&) = delete;
@@ -327,7 +329,7 @@ void SorvoFilterClap::queueEdit(const Edit& edit) {
 // On the thread of a process or flush call, the change joins that call's
 // output list; a change the main thread made waits for the next one.
 void SorvoFilterClap::parameterChangedByEffect(int32_t index, float value) {
-  if (outputThread.load() == std::this_thread::get_id()) {
+  if (outputThread.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
     if (liveOutput != nullptr) sendValue(*liveOutput, 0, index, value);
     return;
   }
