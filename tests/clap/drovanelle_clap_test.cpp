@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "formats/clap/abi/gui.h"
+#include "formats/clap/abi/log.h"
 #include "formats/clap/abi/presets.h"
 #include "hosts/clap/clap_event_list.h"
 #include "hosts/clap/clap_events.h"
@@ -330,6 +332,37 @@ TEST(DrovanelleClap, ProcessingAllocatesNothing) {
   for (int block = 0; block < 8; ++block) runner.run(kBlock, events, &transport);
   watch.stop();
   EXPECT_EQ(watch.count(), 0);
+}
+
+// The thread checks debug builds make: a host that keeps CLAP's threads hears
+// nothing; calls on the wrong thread are reported in its log, by name.
+TEST(DrovanelleClap, DebugBuildsReportCallsOnTheWrongThread) {
+  static const ClapModule checked(DROVANELLE_CLAP_THREAD_CHECKED, ClapModule::Unload::kNever);
+  ClapInstance instance(checked, kPluginId);
+  const auto misplaced = [&] {
+    std::vector<std::string> lines;
+    for (const ClapLogLine& line : instance.logLines())
+      if (line.severity == clap::kLogHostMisbehaving) lines.push_back(line.text);
+    return lines;
+  };
+  ClapEventList change;
+  change.add(makeParamValue(0, kDryWet, 0.5));
+  ASSERT_TRUE(instance.flushParams(change));
+  ASSERT_TRUE(instance.saveState());
+  ASSERT_TRUE(instance.activate(kRate, 1, kBlock));
+  ASSERT_TRUE(instance.flushParams(change)) << "active: as the audio thread";
+  ASSERT_TRUE(instance.startProcessing());
+  std::vector<float> left(kBlock);
+  std::vector<float> right(kBlock);
+  float* channels[2] = {left.data(), right.data()};
+  instance.process(channels, channels, kBlock, change);
+  EXPECT_EQ(misplaced(), std::vector<std::string>{});
+
+  std::thread([&] { instance.paramInfo(0); }).join();
+  const clap::Process block{0, kBlock, nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr};
+  instance.plugin()->process(instance.plugin(), &block);
+  EXPECT_EQ(misplaced(), (std::vector<std::string>{"params get_info called off the main thread",
+                                                   "process called off the audio thread"}));
 }
 
 }  // namespace
