@@ -41,12 +41,16 @@ set(allowed_hosts/clap hosts/clap hosts/effect formats/clap/abi)
 # Not yet a loader of the neutral tier: the VST 3 layer only.
 set(allowed_hosts/vst3 hosts/vst3 formats/vst3/abi)
 set(allowed_hosts/loader hosts/loader hosts/effect hosts/vst2 hosts/lv2 hosts/clap)
+# Discovery opens VST 2.4 modules through the VST 2.4 host support and reads
+# LV2 descriptions with lilv.
+set(allowed_hosts/discovery hosts/discovery hosts/vst2 formats/vst2/abi)
 set(allowed_validator validator hosts formats/vst2/abi formats/lv2 formats/clap/abi)
 # The command side, from the bottom: shared basics, VST 2.4 preset files,
 # automation, the commands, batch rendering on top of the render command.
 set(allowed_cli cli)
 set(allowed_presets presets cli hosts/effect hosts/vst2 formats/vst2/abi)
-set(allowed_tools tools cli presets automation hosts/effect hosts/loader hosts/vst2 formats/vst2/abi)
+set(allowed_tools tools cli presets automation hosts/effect hosts/loader hosts/discovery hosts/vst2
+  formats/vst2/abi)
 set(allowed_batch batch tools cli)
 # Automation knows no plug-in: the host resolves names and texts for it.
 set(allowed_automation automation)
@@ -57,7 +61,7 @@ set(allowed_tools/main.cpp ${allowed_tools} batch validator)
 set(failures "")
 foreach(folder engine params log plugin formats/vst2/abi formats/vst3/abi formats/clap/abi gui
     resources formats/vst2 editor formats/lv2 formats/clap hosts/effect hosts/vst2 hosts/lv2 hosts/vst3
-    hosts/clap hosts/loader validator cli presets automation tools batch)
+    hosts/clap hosts/loader hosts/discovery validator cli presets automation tools batch)
   file(GLOB sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source IN LISTS sources)
     file(RELATIVE_PATH name ${SOURCE_DIR} ${source})

@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "automation/automation_request.h"
 #include "tools/host_transport.h"
+#include "tools/list_command.h"
 
 enum class SampleFormat { kFloat, kPcm24, kPcm16 };
 
 struct ParameterAssignment {
   std::string name;  // as typed: a parameter name or an index
-  float value = 0.0f;
+  // A normalised number, or a text the plug-in shows for a value.
+  AutomationValue value;
+  std::string written;  // NAME=VALUE as typed, for messages
 };
 
 // Settings that render, info and preset save apply to the effect before they use it.
@@ -33,8 +37,15 @@ struct ChannelOptions {
   bool allOutputs = false;
 };
 
+// One effect of a render's chain: its settings and its automation.
+struct ChainEffect {
+  EffectSettings settings;
+  std::vector<LaneRequest> automation;
+};
+
 struct RenderOptions {
-  EffectSettings effect;
+  // The effects in the order the audio passes them; never empty.
+  std::vector<ChainEffect> chain;
   std::optional<std::string> inputPath;  // none: the built-in demo loop
   std::string outputPath;
   std::optional<SampleFormat> format;  // none: the input's
@@ -46,6 +57,10 @@ struct RenderOptions {
   std::optional<std::string> editorPngPath;
   bool quiet = false;
   ChannelOptions channels;
+  // The most frames a ramp's change may land late.
+  int automationStep = 32;
+  // The length of an instrument's render; none: the MIDI file's and the tail.
+  std::optional<double> seconds;
 };
 
 // render IN1 IN2 ... --out-dir DIR: every input rendered on its own with the
@@ -72,15 +87,17 @@ struct PresetOptions {
 };
 
 struct Command {
-  enum class Kind { kHelp, kRender, kBatchRender, kInfo, kPreset };
+  enum class Kind { kHelp, kRender, kBatchRender, kInfo, kPreset, kList };
   Kind kind = Kind::kHelp;
   RenderOptions render;
   BatchOptions batch;
   InfoOptions info;
   PresetOptions preset;
+  ListOptions list;
 };
 
-// Throws UsageError with a sentence naming the offending argument.
+// Throws UsageError with a sentence naming the offending argument. A
+// --plugin that names no file is looked up among the installed plug-ins.
 Command parseCommandLine(int argc, const char* const* argv, const std::string& defaultPluginPath);
 
 std::string helpText(const std::string& defaultPluginPath);

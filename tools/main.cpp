@@ -4,11 +4,13 @@
 #include <exception>
 #include <string_view>
 
+#include "automation/automation_error.h"
 #include "batch/batch_render.h"
 #include "cli/tool_error.h"
 #include "tools/command_line.h"
 #include "tools/compare_command.h"
 #include "tools/info_command.h"
+#include "tools/list_command.h"
 #include "tools/preset_command.h"
 #include "tools/render_command.h"
 #include "validator/validate_main.h"
@@ -32,6 +34,9 @@ int main(int argc, char** argv) {
       case Command::Kind::kInfo:
         runInfo(command.info);
         break;
+      case Command::Kind::kList:
+        runList(command.list);
+        break;
       case Command::Kind::kPreset:
         if (command.preset.action == PresetOptions::Action::kSave) {
           runPresetSave(command.preset);
@@ -41,6 +46,10 @@ int main(int argc, char** argv) {
         break;
     }
     return 0;
+  } catch (const AutomationError& error) {
+    // A mistake in the automation is one in the command line too.
+    std::fprintf(stderr, "drovanelle: %s\n", error.what());
+    return 2;
   } catch (const UsageError& error) {
     std::fprintf(stderr, "drovanelle: %s\n", error.what());
     return 2;

@@ -174,11 +174,34 @@ std::string ClapEffect::parameterDisplay(int index) const {
   return number;
 }
 
-float ClapEffect::parameterValue(int index) const {
+float ClapEffect::normalisedOf(int index, double plain) const {
   const clap::ParamInfo& info = params[static_cast<std::size_t>(index)];
-  const double plain = instance->paramValue(info.id).value_or(info.defaultValue);
   const double span = info.maxValue - info.minValue;
   return static_cast<float>(span > 0.0 ? (plain - info.minValue) / span : 0.0);
+}
+
+float ClapEffect::parameterValue(int index) const {
+  const clap::ParamInfo& info = params[static_cast<std::size_t>(index)];
+  return normalisedOf(index, instance->paramValue(info.id).value_or(info.defaultValue));
+}
+
+std::optional<float> ClapEffect::parameterValueOfText(int index, const std::string& text) {
+  if (index < 0 || index >= parameterCount()) return std::nullopt;
+  const std::optional<double> plain =
+      instance->textToValue(params[static_cast<std::size_t>(index)].id, text);
+  if (!plain) return std::nullopt;
+  return normalisedOf(index, *plain);
+}
+
+std::vector<std::pair<float, std::string>> ClapEffect::namedValues(int index) const {
+  std::vector<std::pair<float, std::string>> named;
+  if (index < 0 || index >= parameterCount()) return named;
+  const clap::ParamInfo& info = params[static_cast<std::size_t>(index)];
+  if ((info.flags & clap::kParamIsEnum) == 0 || info.maxValue - info.minValue > 1024.0) return named;
+  for (double step = std::ceil(info.minValue); step <= info.maxValue; step += 1.0)
+    if (const std::optional<std::string> text = instance->valueToText(info.id, step))
+      named.emplace_back(normalisedOf(index, step), *text);
+  return named;
 }
 
 double ClapEffect::plainOf(int index, float value) const {

@@ -49,6 +49,10 @@ class ClapEffect : public EffectInstance {
   // Outside processing a flush delivers the change at once; while
   // processing it goes into the next block at frame 0.
   void setParameterValue(int index, float value) override;
+  // The plug-in's text to value, which leaves the parameter as it is.
+  std::optional<float> parameterValueOfText(int index, const std::string& text) override;
+  // A stepped enum's steps with the plug-in's texts for them.
+  std::vector<std::pair<float, std::string>> namedValues(int index) const override;
   int programCount() const override { return static_cast<int>(presets.size()); }
   std::string programName(int index) const override;
   // CLAP knows no current preset: -1.
@@ -79,6 +83,7 @@ class ClapEffect : public EffectInstance {
   };
   void readPresets();
   double plainOf(int index, float value) const;
+  float normalisedOf(int index, double plain) const;
   // The changes made through setParameterValue while not processing.
   void flushPending();
 

@@ -74,6 +74,9 @@ TEST_P(ClapRender, MatchesTheVstBuildBitForBit) {
 
 const std::vector<std::string> kMidiOn = {"--set", "Midi Trig=1", "--set", "Midi Track=1",
                                           "--set", "Midi Veloc=1"};
+// At 133 BPM no grid point of these three seconds falls exactly on a sample:
+// where one does (every beat at 120 BPM and 44100 Hz), CLAP's fixed-point
+// song position can move the grid's trigger by one sample (see the README).
 const std::vector<std::string> kGrid = {"--set", "Trig Sync=0.4", "--set", "LFO Freq Source=0.6",
                                         "--set", "LFO Sync=1", "--tempo", "133",
                                         "--time-signature", "3/4"};
