@@ -14,16 +14,22 @@ SorvoFilterClap& effectOf(const clap::Plugin* plugin) { return SorvoFilterClap::
 // ---- Plug-in record ----
 
 bool init(const clap::Plugin* plugin) { return effectOf(plugin).init(); }
-void destroy(const clap::Plugin* plugin) { delete &effectOf(plugin); }
+void destroy(const clap::Plugin* plugin) {
+  effectOf(plugin).expectMainThread("destroy");
+  delete &effectOf(plugin);
+}
 bool activate(const clap::Plugin* plugin, double sampleRate, uint32_t, uint32_t) {
   return effectOf(plugin).activate(sampleRate);
 }
 void deactivate(const clap::Plugin* plugin) { effectOf(plugin).deactivate(); }
-bool startProcessing(const clap::Plugin*) { return true; }
-void stopProcessing(const clap::Plugin*) {}
+bool startProcessing(const clap::Plugin* plugin) {
+  effectOf(plugin).expectAudioThread("start_processing");
+  return true;
+}
+void stopProcessing(const clap::Plugin* plugin) { effectOf(plugin).expectAudioThread("stop_processing"); }
 // The VST 2.4 build keeps its signal state across suspend and resume too;
 // the engine offers no clearing short of a new setting.
-void reset(const clap::Plugin*) {}
+void reset(const clap::Plugin* plugin) { effectOf(plugin).expectAudioThread("reset"); }
 clap::ProcessStatus process(const clap::Plugin* plugin, const clap::Process* block) {
   if (block == nullptr) return clap::kProcessError;
   return effectOf(plugin).process(*block);
@@ -37,8 +43,12 @@ void onMainThread(const clap::Plugin*) {}
 
 constexpr clap::Id kMainPort = 0;
 
-uint32_t audioPortCount(const clap::Plugin*, bool) { return 1; }
-bool audioPort(const clap::Plugin*, uint32_t index, bool isInput, clap::AudioPortInfo* info) {
+uint32_t audioPortCount(const clap::Plugin* plugin, bool) {
+  effectOf(plugin).expectMainThread("audio-ports count");
+  return 1;
+}
+bool audioPort(const clap::Plugin* plugin, uint32_t index, bool isInput, clap::AudioPortInfo* info) {
+  effectOf(plugin).expectMainThread("audio-ports get");
   if (index != 0 || info == nullptr) return false;
   *info = clap::AudioPortInfo{};
   info->id = kMainPort;
@@ -51,8 +61,12 @@ bool audioPort(const clap::Plugin*, uint32_t index, bool isInput, clap::AudioPor
 }
 constexpr clap::PluginAudioPorts kAudioPorts{&audioPortCount, &audioPort};
 
-uint32_t notePortCount(const clap::Plugin*, bool isInput) { return isInput ? 1 : 0; }
-bool notePort(const clap::Plugin*, uint32_t index, bool isInput, clap::NotePortInfo* info) {
+uint32_t notePortCount(const clap::Plugin* plugin, bool isInput) {
+  effectOf(plugin).expectMainThread("note-ports count");
+  return isInput ? 1 : 0;
+}
+bool notePort(const clap::Plugin* plugin, uint32_t index, bool isInput, clap::NotePortInfo* info) {
+  effectOf(plugin).expectMainThread("note-ports get");
   if (index != 0 || !isInput || info == nullptr) return false;
   *info = clap::NotePortInfo{};
   info->id = 0;
@@ -65,7 +79,10 @@ constexpr clap::PluginNotePorts kNotePorts{&notePortCount, &notePort};
 
 // ---- Parameters ----
 
-uint32_t paramCount(const clap::Plugin*) { return static_cast<uint32_t>(PluginCore::parameterCount()); }
+uint32_t paramCount(const clap::Plugin* plugin) {
+  effectOf(plugin).expectMainThread("params count");
+  return static_cast<uint32_t>(PluginCore::parameterCount());
+}
 bool paramInfo(const clap::Plugin* plugin, uint32_t index, clap::ParamInfo* info) {
   return info != nullptr && effectOf(plugin).parameterInfo(index, *info);
 }
@@ -95,12 +112,21 @@ bool loadState(const clap::Plugin* plugin, const clap::InputStream* stream) {
 }
 constexpr clap::PluginState kState{&saveState, &loadState};
 
-uint32_t latency(const clap::Plugin*) { return 0; }
+uint32_t latency(const clap::Plugin* plugin) {
+  effectOf(plugin).expectMainThread("latency get");
+  return 0;
+}
 constexpr clap::PluginLatency kLatency{&latency};
 
 // Offline and real-time renders run the same code.
-bool hasHardRealtimeRequirement(const clap::Plugin*) { return false; }
-bool setRenderMode(const clap::Plugin*, clap::RenderMode) { return true; }
+bool hasHardRealtimeRequirement(const clap::Plugin* plugin) {
+  effectOf(plugin).expectMainThread("render has_hard_realtime_requirement");
+  return false;
+}
+bool setRenderMode(const clap::Plugin* plugin, clap::RenderMode) {
+  effectOf(plugin).expectMainThread("render set");
+  return true;
+}
 constexpr clap::PluginRender kRender{&hasHardRealtimeRequirement, &setRenderMode};
 
 bool loadPreset(const clap::Plugin* plugin, uint32_t kind, const char* location, const char* key) {
@@ -135,11 +161,17 @@ bool guiCreate(const clap::Plugin* plugin, const char* api, bool isFloating) {
 }
 void guiDestroy(const clap::Plugin* plugin) { effectOf(plugin).destroyEditor(); }
 // Taken: the editor draws at its one size whatever the scale.
-bool guiSetScale(const clap::Plugin*, double) { return true; }
+bool guiSetScale(const clap::Plugin* plugin, double) {
+  effectOf(plugin).expectMainThread("gui set_scale");
+  return true;
+}
 bool guiSize(const clap::Plugin* plugin, uint32_t* width, uint32_t* height) {
   return width != nullptr && height != nullptr && effectOf(plugin).editorSize(*width, *height);
 }
-bool guiCanResize(const clap::Plugin*) { return false; }
+bool guiCanResize(const clap::Plugin* plugin) {
+  effectOf(plugin).expectMainThread("gui can_resize");
+  return false;
+}
 bool guiResizeHints(const clap::Plugin*, clap::GuiResizeHints*) { return false; }
 // The one size there is.
 bool guiAdjustSize(const clap::Plugin* plugin, uint32_t* width, uint32_t* height) {
@@ -158,8 +190,14 @@ bool guiSetParent(const clap::Plugin* plugin, const clap::Window* window) {
 bool guiSetTransient(const clap::Plugin*, const clap::Window*) { return false; }
 void guiSuggestTitle(const clap::Plugin*, const char*) {}
 // The editor's window is a child of the host's, shown and hidden with it.
-bool guiShow(const clap::Plugin*) { return true; }
-bool guiHide(const clap::Plugin*) { return true; }
+bool guiShow(const clap::Plugin* plugin) {
+  effectOf(plugin).expectMainThread("gui show");
+  return true;
+}
+bool guiHide(const clap::Plugin* plugin) {
+  effectOf(plugin).expectMainThread("gui hide");
+  return true;
+}
 
 }  // namespace
 

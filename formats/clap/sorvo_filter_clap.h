@@ -95,6 +95,10 @@ class SorvoFilterClap final : private PluginOutput, private HostTimeSource {
   void valuesChanged();
   void checkTempo() { core.checkTempo(); }
 
+  // Debug builds: logs a host call on a thread CLAP does not name for it.
+  void expectMainThread(const char* call) const;
+  void expectAudioThread(const char* call) const;
+
  private:
   // An edit on its way from the main thread to the host.
   struct Edit {
@@ -114,9 +118,6 @@ class SorvoFilterClap final : private PluginOutput, private HostTimeSource {
   const Extension* hostExtension(const char* id) const {
     return static_cast<const Extension*>(host.getExtension(&host, id));
   }
-  // Debug builds: logs a host call on a thread CLAP does not name for it.
-  void expectMainThread(const char* call) const;
-  void expectAudioThread(const char* call) const;
   void say(clap::LogSeverity severity, const char* text) const;
   void reportMisplaced(const char* call, const char* thread) const;
 
