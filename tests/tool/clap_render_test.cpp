@@ -114,6 +114,11 @@ TEST(ClapInfo, ListsTheIdentityParametersAndPresetsOfTheModule) {
                                   "Step Filter", "--set", "Trig Sync=0.8"});
   ASSERT_EQ(chosen.exitCode, 0) << chosen.err;
   EXPECT_NE(chosen.out.find("Sixteenth Note"), std::string::npos);
+  const ToolRun json = runTool({"info", "--json", "--plugin", drovanelleClapPath()});
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  for (const char* expected : {"\"format\": \"CLAP\"", "\"id\": \"com.vandrek.drovanelle\"",
+                               "\"noteInputs\": [\"MIDI In\"]", "\"editor\": true"})
+    EXPECT_NE(json.out.find(expected), std::string::npos) << expected << "\n" << json.out;
   const ToolRun wrongId = runTool({"info", "--plugin", drovanelleClapPath(), "--uri", "org.nobody"});
   EXPECT_EQ(wrongId.exitCode, 1);
   EXPECT_NE(wrongId.err.find("org.nobody"), std::string::npos) << wrongId.err;
