@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "formats/clap/abi/gui.h"
@@ -172,6 +174,61 @@ TEST_F(DrovanelleClapEditor, ReportsAClickAsAGestureAndAValue) {
   EXPECT_EQ(seen[1].value, 1.0);
   EXPECT_EQ(seen[2].paramId, kClip);
   EXPECT_EQ(instance.paramValue(kClip), 1.0);
+}
+
+// The editor on the main thread while a second thread processes blocks with
+// parameter events and notes: the editor's meters and controls follow, and a
+// click made meanwhile reaches the host through the process calls' output.
+TEST_F(DrovanelleClapEditor, Threaded_AClickWhileAnotherThreadProcesses) {
+  embed();
+  idle();
+  ASSERT_TRUE(instance.activate(44100.0, 1, 256));
+  std::atomic<bool> stop{false};
+  std::vector<SeenEvent> fromProcess;
+  std::thread audio([&] {
+    ASSERT_TRUE(instance.startProcessing());
+    std::vector<float> left(256);
+    std::vector<float> right(256);
+    ClapEventList events;
+    for (long block = 0; !stop.load(); ++block) {
+      for (std::size_t i = 0; i < left.size(); ++i)
+        left[i] = right[i] = (i < 20 && block % 20 == 0) ? 0.9f : 0.0f;
+      events.clear();
+      events.add(makeParamValue(static_cast<uint32_t>(block % 256), kStartFreq,
+                                static_cast<double>(block % 100) / 100.0));
+      if (block % 30 == 0) events.add(makeMidi(100, 0, 0x90, 60, 100));
+      float* in[2] = {left.data(), right.data()};
+      instance.process(in, in, 256, events);
+      const ClapEventList& out = instance.outputEvents();
+      for (std::size_t i = 0; i < out.size(); ++i) {
+        const clap::EventHeader& header = out.at(i);
+        if (const auto* value = out.as<clap::ParamValueEvent>(i, clap::kEventParamValue))
+          fromProcess.push_back({header.type, value->paramId, value->value});
+        else if (const auto* gesture = out.as<clap::ParamGestureEvent>(i, header.type))
+          fromProcess.push_back({header.type, gesture->paramId, 0.0});
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    instance.stopProcessing();
+  });
+  // The host's loop alone: the output list belongs to the audio thread now.
+  const auto loopTurn = [&] { instance.idle(std::chrono::milliseconds(5)); };
+  for (int turn = 0; turn < 40; ++turn) loopTurn();
+  const int x = skin::kClipButton.centreX();
+  const int y = (skin::kClipButton.top + skin::kClipButton.bottom) / 2;
+  sendButtonEvent(display, child, ButtonPress, x, y, 0, ButtonPressMask);
+  sendButtonEvent(display, child, ButtonRelease, x, y, Button1Mask, ButtonReleaseMask);
+  const bool clicked = ::idleUntil([&] { return instance.paramValue(kClip) == 1.0; }, loopTurn);
+  for (int turn = 0; turn < 20; ++turn) loopTurn();
+  stop = true;
+  audio.join();
+  ASSERT_TRUE(clicked);
+  std::vector<uint16_t> clipEvents;
+  for (const SeenEvent& event : fromProcess)
+    if (event.paramId == kClip) clipEvents.push_back(event.type);
+  EXPECT_EQ(clipEvents, (std::vector<uint16_t>{clap::kEventParamGestureBegin, clap::kEventParamValue,
+                                               clap::kEventParamGestureEnd}));
+  EXPECT_EQ(instance.requests().misplacedCalls.load(), 0) << instance.requests().lastMisplacedCall.load();
 }
 
 }  // namespace
