@@ -15,8 +15,11 @@ class ClapEditorView {
   virtual void close() = 0;
   // Handles the window's events and draws what changed.
   virtual void idle() = 0;
+  // The window's size at the editor's scale, open or not.
   virtual uint32_t width() const = 0;
   virtual uint32_t height() const = 0;
+  // Main thread: the scale to draw at; an open window takes its size at once.
+  virtual void setScale(double scale) = 0;
   // The open window's event descriptor, -1 when there is none.
   virtual int eventDescriptor() const = 0;
   // Any thread: a parameter's new value (0..29) or a display message; dropped

@@ -160,9 +160,9 @@ bool guiCreate(const clap::Plugin* plugin, const char* api, bool isFloating) {
   return effectOf(plugin).createEditor(api, isFloating);
 }
 void guiDestroy(const clap::Plugin* plugin) { effectOf(plugin).destroyEditor(); }
-// Taken: the editor draws at its one size whatever the scale.
-bool guiSetScale(const clap::Plugin* plugin, double) {
-  effectOf(plugin).expectMainThread("gui set_scale");
+bool guiSetScale(const clap::Plugin* plugin, double scale) {
+  if (!(scale > 0.0)) return false;
+  effectOf(plugin).setHostScale(scale);
   return true;
 }
 bool guiSize(const clap::Plugin* plugin, uint32_t* width, uint32_t* height) {
@@ -173,7 +173,7 @@ bool guiCanResize(const clap::Plugin* plugin) {
   return false;
 }
 bool guiResizeHints(const clap::Plugin*, clap::GuiResizeHints*) { return false; }
-// The one size there is.
+// The one size there is at the editor's scale.
 bool guiAdjustSize(const clap::Plugin* plugin, uint32_t* width, uint32_t* height) {
   return guiSize(plugin, width, height);
 }

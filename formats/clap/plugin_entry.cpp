@@ -36,6 +36,10 @@ class EditedClapEffect final : public EditedEffect {
   void endEdit(int32_t tag) override { effect.endGesture(tag); }
   void updateDisplay() override { effect.valuesChanged(); }
   void checkTempo() override { effect.checkTempo(); }
+  bool requestEditorSize(int32_t width, int32_t height) override {
+    return effect.requestEditorSize(width, height);
+  }
+  void storeEditorScale(float scale) override { effect.storeEditorScale(scale); }
 
  private:
   SorvoFilterClap& effect;
@@ -57,6 +61,7 @@ class SorvoFilterClapEditor final : public ClapEditorView {
   void idle() override { editor.idle(); }
   uint32_t width() const override { return static_cast<uint32_t>(editor.getRect().width()); }
   uint32_t height() const override { return static_cast<uint32_t>(editor.getRect().height()); }
+  void setScale(double scale) override { editor.setScale(scale); }
   int eventDescriptor() const override {
     const CFrame* frame = editor.getFrame();
     return frame != nullptr ? frame->getEventDescriptor() : -1;

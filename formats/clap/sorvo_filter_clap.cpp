@@ -68,6 +68,7 @@ bool SorvoFilterClap::init() {
   hostState = hostExtension<clap::HostState>(clap::kExtState);
   hostTimers = hostExtension<clap::HostTimerSupport>(clap::kExtTimerSupport);
   hostFds = hostExtension<clap::HostPosixFdSupport>(clap::kExtPosixFdSupport);
+  hostGui = hostExtension<clap::HostGui>(clap::kExtGui);
   hostPresets = hostExtension<clap::HostPresetLoad>(clap::kExtPresetLoad);
   if (hostPresets == nullptr)
     hostPresets = hostExtension<clap::HostPresetLoad>(clap::kExtPresetLoadCompat);

@@ -79,6 +79,9 @@ class SorvoFilterClap final : private PluginOutput, private HostTimeSource {
   bool createEditor(const char* api, bool floating);
   void destroyEditor();
   bool editorSize(uint32_t& width, uint32_t& height) const;
+  // The host's scale of the screen, taken where no scale of the user's own
+  // is kept in the state.
+  void setHostScale(double scale);
   bool embedEditor(const clap::Window& window);
   void onTimer(clap::Id timerId);
   void onFd(int fd);
@@ -94,6 +97,10 @@ class SorvoFilterClap final : private PluginOutput, private HostTimeSource {
   // After a preset button: the host reads the values anew.
   void valuesChanged();
   void checkTempo() { core.checkTempo(); }
+  // The user chose another scale: the host is asked for the window's new
+  // size (true when it took it), and the scale is kept with the state.
+  bool requestEditorSize(int32_t width, int32_t height);
+  void storeEditorScale(float scale);
 
   // Debug builds: logs a host call on a thread CLAP does not name for it.
   void expectMainThread(const char* call) const;
@@ -142,6 +149,7 @@ class SorvoFilterClap final : private PluginOutput, private HostTimeSource {
   const clap::HostTimerSupport* hostTimers = nullptr;
   const clap::HostPosixFdSupport* hostFds = nullptr;
   const clap::HostPresetLoad* hostPresets = nullptr;
+  const clap::HostGui* hostGui = nullptr;
 
   // Before the tier, whose construction already tells it of the start-up
   // program.
@@ -181,6 +189,8 @@ class SorvoFilterClap final : private PluginOutput, private HostTimeSource {
   DisplayCounts displayCounts;
 
   bool editorCreated = false;
+  // The host's last set_scale; 0 before any.
+  double hostScale = 0.0;
   clap::Id idleTimer = clap::kInvalidId;
   int watchedFd = -1;
 };

@@ -24,7 +24,29 @@ bool SorvoFilterClap::createEditor(const char* api, bool floating) {
     return false;
   }
   editorCreated = true;
+  // The user's choice for this instance, kept in the state, before the
+  // screen's scale the host gives.
+  if (core.editorScale() > 0.0f)
+    editorView->setScale(core.editorScale());
+  else if (hostScale > 0.0)
+    editorView->setScale(hostScale);
   return true;
+}
+
+void SorvoFilterClap::setHostScale(double scale) {
+  expectMainThread("gui set_scale");
+  hostScale = scale;
+  if (editorView != nullptr && core.editorScale() <= 0.0f) editorView->setScale(scale);
+}
+
+bool SorvoFilterClap::requestEditorSize(int32_t width, int32_t height) {
+  if (hostGui == nullptr || width <= 0 || height <= 0) return false;
+  return hostGui->requestResize(&host, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+}
+
+void SorvoFilterClap::storeEditorScale(float scale) {
+  core.setEditorScale(scale);
+  if (hostState != nullptr) hostState->markDirty(&host);
 }
 
 void SorvoFilterClap::unregisterEditorServices() {

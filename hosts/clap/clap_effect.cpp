@@ -322,7 +322,7 @@ std::optional<SweepTally> ClapEffect::sweepTally() const {
   return SweepTally{counts.sweepStarts, counts.tracePoints, counts.silenceNotices, counts.clipLamps};
 }
 
-std::unique_ptr<OffscreenEditor> ClapEffect::openOffscreenEditor(double) {
+std::unique_ptr<OffscreenEditor> ClapEffect::openOffscreenEditor(double, double) {
   throw EffectHostError("a CLAP plug-in's editor opens only in a host's window, so --editor-png needs "
                         "a VST 2.4 plug-in");
 }

@@ -70,7 +70,7 @@ class ClapEffect : public EffectInstance {
   PluginReport report() const override;
   // Drovanelle: through its display tally extension; none for other plug-ins.
   std::optional<SweepTally> sweepTally() const override;
-  std::unique_ptr<OffscreenEditor> openOffscreenEditor(double sampleRate) override;
+  std::unique_ptr<OffscreenEditor> openOffscreenEditor(double sampleRate, double scale) override;
 
   ClapInstance& clapInstance() { return *instance; }
 

@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -142,6 +144,42 @@ TEST_F(DrovanelleClapEditor, OpensEmbeddedAtItsOneSizeOnTheHostsTimerAndDescript
   EXPECT_EQ(instance.runLoop().timerCount(), 0u);
   EXPECT_EQ(instance.runLoop().fdCount(), 0u);
   EXPECT_EQ(instance.requests().misplacedCalls.load(), 0);
+}
+
+// The host's scale sizes the window; a scale the user chose, kept in the
+// state, comes first.
+TEST_F(DrovanelleClapEditor, DrawsAtTheHostsScaleUnlessTheStateKeepsOne) {
+  const clap::Plugin* plugin = instance.plugin();
+  ASSERT_TRUE(gui->create(plugin, clap::kWindowApiX11, false));
+  uint32_t baseWidth = 0;
+  uint32_t baseHeight = 0;
+  ASSERT_TRUE(gui->getSize(plugin, &baseWidth, &baseHeight));
+  EXPECT_TRUE(gui->setScale(plugin, 2.0));
+  uint32_t scaledWidth = 0;
+  uint32_t scaledHeight = 0;
+  ASSERT_TRUE(gui->getSize(plugin, &scaledWidth, &scaledHeight));
+  EXPECT_EQ(scaledWidth, 2 * baseWidth);
+  EXPECT_EQ(scaledHeight, 2 * baseHeight);
+  clap::Window window{clap::kWindowApiX11, {}};
+  window.x11 = parent;
+  ASSERT_TRUE(gui->setParent(plugin, &window));
+  gui->destroy(plugin);
+
+  // The state's editor scale (offset 16) as the editor's menu leaves it.
+  ClapInstance kept(module(), kPluginId);
+  std::vector<uint8_t> state = *kept.saveState();
+  const float chosen = 1.5f;
+  std::memcpy(state.data() + 16, &chosen, sizeof chosen);
+  ASSERT_TRUE(kept.loadState(state));
+  const auto* keptGui = static_cast<const clap::PluginGui*>(kept.extension(clap::kExtGui));
+  ASSERT_TRUE(keptGui->create(kept.plugin(), clap::kWindowApiX11, false));
+  EXPECT_TRUE(keptGui->setScale(kept.plugin(), 2.0));
+  uint32_t keptWidth = 0;
+  uint32_t keptHeight = 0;
+  ASSERT_TRUE(keptGui->getSize(kept.plugin(), &keptWidth, &keptHeight));
+  EXPECT_EQ(keptWidth, static_cast<uint32_t>(std::lround(1.5 * baseWidth)));
+  EXPECT_EQ(keptHeight, static_cast<uint32_t>(std::lround(1.5 * baseHeight)));
+  keptGui->destroy(kept.plugin());
 }
 
 TEST_F(DrovanelleClapEditor, FollowsAValueTheHostSets) {
