@@ -1,6 +1,7 @@
-// The editor's side of the CLAP effect: an embedded X11 window of one fixed
-// size, idled only from the host's timer and, when the host watches it, the
-// window connection's descriptor; no thread of the plug-in's own.
+// The editor's side of the CLAP effect: an embedded X11 window the host does
+// not resize, drawn at the host's scale or the one the state keeps, idled only
+// from the host's timer and, when the host watches it, the window
+// connection's descriptor; no thread of the plug-in's own.
 #include <cstring>
 
 #include "formats/clap/sorvo_filter_clap.h"

@@ -124,7 +124,7 @@ class DrovanelleClapEditor : public ::testing::Test {
   std::vector<SeenEvent> seen;
 };
 
-TEST_F(DrovanelleClapEditor, OpensEmbeddedAtItsOneSizeOnTheHostsTimerAndDescriptor) {
+TEST_F(DrovanelleClapEditor, OpensEmbeddedAtItsSizeOnTheHostsTimerAndDescriptor) {
   embed();
   XWindowAttributes attributes{};
   ASSERT_NE(XGetWindowAttributes(display, child, &attributes), 0);
