@@ -27,6 +27,8 @@ CFrame::~CFrame() {
 
 uintptr_t CFrame::getWindowId() const { return window ? window->nativeId() : 0; }
 
+int CFrame::getEventDescriptor() const { return window ? window->eventDescriptor() : -1; }
+
 void CFrame::setBackground(CBitmap* bitmap) {
   if (bitmap) bitmap->remember();
   if (background) background->forget();

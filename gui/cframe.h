@@ -71,6 +71,9 @@ class CFrame {
   // The window system's id of the frame's window (an X11 Window id); 0 for an
   // offscreen frame.
   uintptr_t getWindowId() const;
+  // The descriptor of the window's display connection, readable when events
+  // wait for idle; -1 for an offscreen frame.
+  int getEventDescriptor() const;
 
   // The picture as last drawn: an RGB24 image of the frame's size.
   cairo_surface_t* getSurface() const { return picture; }

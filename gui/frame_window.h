@@ -29,6 +29,9 @@ class FrameWindow {
   // The window system's id of the window (an X11 Window), for a host that
   // embeds it.
   virtual uintptr_t nativeId() const = 0;
+  // The descriptor that becomes readable when window events arrive, for a
+  // host that runs the editor from its own event loop.
+  virtual int eventDescriptor() const = 0;
 };
 
 // A child window of the X11 window whose id the host passed as parent, on a

@@ -168,6 +168,7 @@ class X11ChildWindow final : public FrameWindow {
   }
 
   uintptr_t nativeId() const override { return window; }
+  int eventDescriptor() const override { return ConnectionNumber(display); }
 
  private:
   void putImage(cairo_surface_t* picture, const CRegion& area) {

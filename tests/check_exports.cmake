@@ -1,6 +1,10 @@
 # Lists the dynamic symbols the plug-in defines and fails on anything but its
-# entry points: EXPECTED, sorted and separated by commas (the VST 2.4
-# module's two when not given).
+# entry points: EXPECTED, sorted, separated by ";" or by "," (which a test's
+# command line passes unsplit); the VST 2.4 module's two by default.
+if(NOT DEFINED EXPECTED)
+  set(EXPECTED "VSTPluginMain;main_macho")
+endif()
+string(REPLACE "," ";" EXPECTED "${EXPECTED}")
 execute_process(COMMAND nm -D --defined-only ${PLUGIN} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${PLUGIN}")
@@ -12,10 +16,6 @@ foreach(line IN LISTS lines)
   list(APPEND found ${name})
 endforeach()
 list(SORT found)
-if(NOT DEFINED EXPECTED)
-  set(EXPECTED "VSTPluginMain,main_macho")
-endif()
-string(REPLACE "," ";" EXPECTED "${EXPECTED}")
 if(NOT found STREQUAL EXPECTED)
   message(FATAL_ERROR "unexpected exported symbols: ${found}")
 endif()

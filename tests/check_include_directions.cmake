@@ -19,6 +19,10 @@ set(allowed_editor editor params engine gui resources)
 set(allowed_formats/vst2/entry.cpp ${allowed_formats/vst2} editor)
 # The LV2 plug-in drives the core; its UI module joins the editor to the ports.
 set(allowed_formats/lv2 formats/lv2 plugin params engine)
+# The CLAP plug-in drives the tier through our declarations; its entry
+# point joins the editor.
+set(allowed_formats/clap formats/clap formats/clap/abi plugin params engine)
+set(allowed_formats/clap/plugin_entry.cpp ${allowed_formats/clap} editor gui)
 foreach(ui_source edited_ports.h edited_ports.cpp sorvo_filter_ui.h sorvo_filter_ui.cpp ui_entry.cpp)
   set(allowed_formats/lv2/${ui_source} formats/lv2 plugin params engine editor gui)
 endforeach()
@@ -40,19 +44,19 @@ set(allowed_hosts/lv2 hosts/lv2 hosts/effect)
 foreach(loader_source lv2_effect.h lv2_effect.cpp)
   set(allowed_hosts/lv2/${loader_source} ${allowed_hosts/lv2} formats/lv2 engine)
 endforeach()
-# The CLAP loader stands on its own for now: our CLAP declarations only.
-set(allowed_hosts/clap hosts/clap formats/clap/abi)
+set(allowed_hosts/clap hosts/clap hosts/effect formats/clap/abi)
 set(allowed_hosts/vst3 hosts/vst3 hosts/effect formats/vst3/abi)
 # The VST 3 loader counts Drovanelle's display messages, which the plug-in's
 # processor hands over through its own link.
 foreach(loader_source vst3_effect.h vst3_effect.cpp)
   set(allowed_hosts/vst3/${loader_source} ${allowed_hosts/vst3} formats/vst3 engine)
 endforeach()
-set(allowed_hosts/loader hosts/loader hosts/effect hosts/vst2 hosts/lv2 hosts/vst3)
+set(allowed_hosts/loader hosts/loader hosts/effect hosts/vst2 hosts/lv2 hosts/vst3 hosts/clap)
 # Discovery opens VST 2.4 modules through the VST 2.4 host support and reads
 # LV2 descriptions with lilv.
-set(allowed_hosts/discovery hosts/discovery hosts/vst2 formats/vst2/abi)
-set(allowed_validator validator hosts formats/vst2/abi formats/lv2 formats/vst3/abi)
+set(allowed_hosts/discovery hosts/discovery hosts/vst2 formats/vst2/abi hosts/vst3 formats/vst3/abi
+  hosts/clap formats/clap/abi)
+set(allowed_validator validator hosts formats/vst2/abi formats/lv2 formats/vst3/abi formats/clap/abi)
 # The command side, from the bottom: shared basics, VST 2.4 preset files,
 # automation, the commands, batch rendering on top of the render command.
 set(allowed_cli cli)
@@ -68,7 +72,8 @@ set(allowed_tools/main.cpp ${allowed_tools} batch validator)
 
 set(failures "")
 foreach(folder engine params log plugin formats/vst2/abi formats/vst3/abi formats/clap/abi gui
-    resources formats/vst2 editor formats/lv2 formats/vst3 hosts/effect hosts/vst2 hosts/lv2 hosts/vst3
+    resources formats/vst2 editor formats/lv2 formats/vst3 formats/clap hosts/effect hosts/vst2
+    hosts/lv2 hosts/vst3
     hosts/clap hosts/loader hosts/discovery validator cli presets automation tools batch)
   file(GLOB sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source IN LISTS sources)

@@ -144,6 +144,18 @@ std::string reportAsText(const PluginReport& report) {
     line("inputs/outputs", std::to_string(report.inputs) + " / " + std::to_string(report.outputs));
     line("event inputs", std::to_string(report.vst3->eventInputs));
     line("latency", std::to_string(report.initialDelay) + " samples");
+  } else if (report.clap) {
+    line("format", report.format);
+    line("ID", report.clap->id);
+    line("name", report.effectName);
+    line("vendor", report.vendor);
+    line("version", report.clap->version);
+    line("description", report.clap->description);
+    line("features", joined(report.clap->features, ", "));
+    line("inputs/outputs", std::to_string(report.inputs) + " / " + std::to_string(report.outputs));
+    line("latency", std::to_string(report.initialDelay) + " samples");
+    line("note inputs", report.clap->noteInputs.empty() ? "none" : joined(report.clap->noteInputs, ", "));
+    line("editor", report.clap->editor ? "embedded (X11)" : "none");
   } else {
     line("effect name", report.effectName);
     line("vendor", report.vendor);
@@ -180,7 +192,7 @@ std::string reportAsText(const PluginReport& report) {
   }
   if (!report.thresholdNote.empty()) out += "\nThreshold\n  " + report.thresholdNote + "\n";
 
-  if (report.lv2) {
+  if (report.lv2 || report.clap) {
     out += "\npresets (" + std::to_string(report.programs.size()) + ")\n";
   } else {
     out += "\nprograms (" + std::to_string(report.programs.size()) + ", current " +
@@ -249,6 +261,29 @@ std::string reportAsJson(const PluginReport& report) {
     field("thresholdNote", report.thresholdNote.empty() ? "null" : jsonString(report.thresholdNote));
     field("currentProgram", number(report.currentProgram));
     field("programs", programsAsJson(report), true);
+    return out + "}\n";
+  }
+  if (report.clap) {
+    std::vector<std::string> features;
+    for (const std::string& f : report.clap->features) features.push_back(jsonString(f));
+    std::vector<std::string> notes;
+    for (const std::string& n : report.clap->noteInputs) notes.push_back(jsonString(n));
+    field("format", jsonString(report.format));
+    field("id", jsonString(report.clap->id));
+    field("name", jsonString(report.effectName));
+    field("vendor", jsonString(report.vendor));
+    field("version", jsonString(report.clap->version));
+    field("description", jsonString(report.clap->description));
+    field("features", "[" + joined(features, ", ") + "]");
+    field("inputs", number(report.inputs));
+    field("outputs", number(report.outputs));
+    field("latency", number(report.initialDelay));
+    field("noteInputs", "[" + joined(notes, ", ") + "]");
+    field("editor", report.clap->editor ? "true" : "false");
+    field("parameters", parametersAsJson(report));
+    field("channels", channelsAsJson(report));
+    field("thresholdNote", report.thresholdNote.empty() ? "null" : jsonString(report.thresholdNote));
+    field("presets", programsAsJson(report), true);
     return out + "}\n";
   }
   field("effectName", jsonString(report.effectName));

@@ -26,7 +26,8 @@ class CategoryContext {
     return *loaded;
   }
   const std::string& pluginPath() const { return path; }
-  // The plug-in of an LV2 bundle that holds several; empty: its only one.
+  // The plug-in of an LV2 bundle or a CLAP module that holds several (its
+  // URI or ID); empty: the first.
   const std::string& pluginUri() const { return uri; }
   int scaled(int perStrictness) const { return perStrictness * strictness; }
 
@@ -49,11 +50,12 @@ struct Category {
   void (*run)(CategoryContext&);
 };
 
-// The categories for a VST 2.4 effect, and those that apply to an LV2 and a
-// VST 3 plug-in.
+// The categories for a VST 2.4 effect, and those that apply to an LV2, a
+// VST 3 or a CLAP plug-in.
 std::span<const Category> allCategories();
 std::span<const Category> lv2Categories();
 std::span<const Category> vst3Categories();
+std::span<const Category> clapCategories();
 
 void runLifecycleChecks(CategoryContext& context);
 void runTextChecks(CategoryContext& context);
@@ -73,3 +75,7 @@ void runVst3LifecycleChecks(CategoryContext& context);
 void runVst3AudioChecks(CategoryContext& context);
 void runVst3ParameterChecks(CategoryContext& context);
 void runVst3EventChecks(CategoryContext& context);
+void runClapLifecycleChecks(CategoryContext& context);
+void runClapAudioChecks(CategoryContext& context);
+void runClapParameterChecks(CategoryContext& context);
+void runClapStateChecks(CategoryContext& context);

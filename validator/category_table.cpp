@@ -30,9 +30,15 @@ constexpr std::array<Category, 4> kLv2Categories = {{
     {"lv2-events", "random MIDI and hostile time:Position objects", runLv2EventChecks},
 }};
 
-}  // namespace
+constexpr std::array<Category, 4> kClapCategories = {{
+    {"clap-lifecycle", "create and destroy, activation cycles, no host extensions, interleaved",
+     runClapLifecycleChecks},
+    {"clap-audio", "every sample rate, block size and input; in place", runClapAudioChecks},
+    {"clap-parameters", "value events at random offsets and beyond range; texts read back",
+     runClapParameterChecks},
+    {"clap-state", "streams of few bytes, broken streams", runClapStateChecks},
+}};
 
-std::span<const Category> allCategories() { return kCategories; }
 constexpr std::array<Category, 4> kVst3Categories = {{
     {"vst3-lifecycle", "instances made and released, cold and warm; set-up cycles",
      runVst3LifecycleChecks},
@@ -42,5 +48,9 @@ constexpr std::array<Category, 4> kVst3Categories = {{
     {"vst3-events", "random MIDI and calls of no frames", runVst3EventChecks},
 }};
 
+}  // namespace
+
+std::span<const Category> allCategories() { return kCategories; }
+std::span<const Category> clapCategories() { return kClapCategories; }
 std::span<const Category> lv2Categories() { return kLv2Categories; }
 std::span<const Category> vst3Categories() { return kVst3Categories; }

@@ -22,6 +22,10 @@ void useOutputBoundOfVst3(const std::string& name, const std::string& vendor) {
   boundOfEffect = name == "Drovanelle" && vendor == "Vandrek" ? kOutputBound : kNoBound;
 }
 
+void useOutputBoundOfClap(const std::string& pluginId) {
+  boundOfEffect = pluginId == "com.vandrek.drovanelle" ? kOutputBound : kNoBound;
+}
+
 float effectOutputBound() { return boundOfEffect; }
 
 std::string cleanOutputText() {

@@ -30,6 +30,8 @@ void useOutputBoundOf(VstInt32 uniqueId);
 // class's name and vendor.
 void useOutputBoundOfLv2(const std::string& pluginUri);
 void useOutputBoundOfVst3(const std::string& name, const std::string& vendor);
+// And for a CLAP plug-in, by its ID.
+void useOutputBoundOfClap(const std::string& pluginId);
 // kOutputBound for Drovanelle, kNoBound for any other effect.
 float effectOutputBound();
 // "clean within +-256", or "clean (finite, not subnormal)" without a bound.

@@ -5,6 +5,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "hosts/clap/clap_effect_format.h"
 #include "hosts/lv2/lv2_bundle.h"
 #include "hosts/vst3/vst3_effect_format.h"
 #include "validator/isolated_category.h"
@@ -50,7 +51,11 @@ int validateMain(int argc, char** argv) {
   CategoryTally total;
   const bool lv2 = Lv2Bundle::isBundle(options.pluginPath);
   const bool vst3 = kVst3EffectFormat.claims(options.pluginPath);
-  for (const Category& category : lv2 ? lv2Categories() : vst3 ? vst3Categories() : allCategories()) {
+  const bool clap = kClapEffectFormat.claims(options.pluginPath);
+  for (const Category& category : lv2    ? lv2Categories()
+                                  : vst3 ? vst3Categories()
+                                  : clap ? clapCategories()
+                                         : allCategories()) {
     if (!selected(options, category)) continue;
     IsolationSettings settings;
     settings.pluginPath = options.pluginPath;

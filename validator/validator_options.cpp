@@ -13,6 +13,8 @@ bool isCategory(const std::string& name) {
     if (name == c.name) return true;
   for (const Category& c : lv2Categories())
     if (name == c.name) return true;
+  for (const Category& c : clapCategories())
+    if (name == c.name) return true;
   return false;
 }
 
@@ -79,17 +81,19 @@ std::string validatorUsage(const std::string& defaultPluginPath) {
   std::string text =
       "validate [--plugin PATH [--uri URI]] [--strictness 1..10] [--seed N]\n"
       "         [--category NAME[,NAME...]]\n"
-      "  Loads a VST 2.4 or LV2 effect and runs what hosts and plug-in validators do to it.\n"
-      "  --plugin      the effect's shared object or LV2 bundle folder (default " +
+      "  Loads a VST 2.4, LV2 or CLAP effect and runs what hosts and plug-in validators do to it.\n"
+      "  --plugin      the effect's shared object, LV2 bundle folder or CLAP module (default " +
       defaultPluginPath +
       ")\n"
-      "  --uri         the plug-in of an LV2 bundle that holds several\n"
+      "  --uri         the plug-in of an LV2 bundle or CLAP module that holds several\n"
       "  --strictness  amount of work: repetitions, lengths, random cases (default 5)\n"
       "  --seed        makes the random cases repeatable (default: drawn and printed)\n"
       "  --category    runs only these categories:\n";
   for (const Category& c : allCategories()) text += "      " + std::string(c.name) + ": " + c.summary + "\n";
   text += "    and for an LV2 bundle:\n";
   for (const Category& c : lv2Categories()) text += "      " + std::string(c.name) + ": " + c.summary + "\n";
+  text += "    and for a CLAP module (.clap):\n";
+  for (const Category& c : clapCategories()) text += "      " + std::string(c.name) + ": " + c.summary + "\n";
   text += "  Ends with \"N passed, M failed\"; the exit status is 1 when any check failed.\n";
   return text;
 }

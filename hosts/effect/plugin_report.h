@@ -52,14 +52,27 @@ struct PluginReport {
     int32_t eventInputs = 0;
   };
 
-  // The loader's format: "VST 2.4", "VST 3" or "LV2". An LV2 plug-in has no unique ID, VST version,
+  // What only a CLAP plug-in has.
+  struct ClapDetails {
+    std::string id;
+    std::string version;
+    std::string description;
+    std::vector<std::string> features;
+    std::vector<std::string> noteInputs;
+    bool editor = false;
+  };
+
+  // The loader's format: "VST 2.4", "VST 3", "LV2" or "CLAP" (a VST 3, CLAP
+  // or LV2 plug-in leaves the VST 2.4 identity fields at zero and fills vst3,
+  // clap or lv2; a CLAP plug-in's parameter labels name the parameter IDs).
+  // An LV2 plug-in has no unique ID, VST version,
   // category, flags or canDo answers (lv2 holds what it has instead); its
   // parameters are its control inputs (display: the scale point's label or the
   // number, label: the port symbol) and its programs its presets.
   std::string format;
   std::optional<Lv2Details> lv2;
-  // A VST 3 plug-in has no VST 2.4 identity either; vst3 holds its own.
   std::optional<Vst3Details> vst3;
+  std::optional<ClapDetails> clap;
   std::string pluginPath;
   std::string effectName;
   std::string vendor;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "hosts/effect/effect_format.h"
+#include "hosts/clap/clap_effect_format.h"
 #include "hosts/effect/effect_host_error.h"
 #include "hosts/lv2/lv2_effect_format.h"
 #include "hosts/vst2/vst_effect_format.h"
@@ -13,7 +14,8 @@ namespace {
 
 // VST 2.4 last: a path that no other format claims is tried as a VST 2.4
 // module, whose loader tells what is wrong with it.
-constexpr std::array<const EffectFormat*, 3> kFormats = {&kLv2EffectFormat, &kVst3EffectFormat,
+constexpr std::array<const EffectFormat*, 4> kFormats = {&kLv2EffectFormat, &kClapEffectFormat,
+                                                         &kVst3EffectFormat,
                                                          &kVst2EffectFormat};
 
 const EffectFormat& formatOf(const std::string& path) {
@@ -28,6 +30,7 @@ std::unique_ptr<EffectInstance> loadEffect(const std::string& path, const HostSe
                                            const std::string& uri) {
   const EffectFormat& format = formatOf(path);
   if (!uri.empty() && !format.choosesByUri)
-    throw EffectHostError("--uri chooses a plug-in of an LV2 bundle; " + path + " is none");
+    throw EffectHostError("--uri chooses a plug-in of an LV2 bundle or a CLAP module; " + path +
+                          " is neither");
   return format.load(path, uri, setup);
 }

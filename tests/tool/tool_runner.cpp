@@ -28,12 +28,15 @@ std::string toolPath() { return DROVANELLE_TOOL_PATH; }
 std::string drovanellePluginPath() { return DROVANELLE_PLUGIN_PATH; }
 std::string drovanelleBundlePath() { return DROVANELLE_LV2_BUNDLE; }
 std::string drovanelleVst3BundlePath() { return DROVANELLE_VST3_BUNDLE; }
+std::string drovanelleClapPath() { return DROVANELLE_CLAP_MODULE; }
 std::string monoFixturePluginPath() { return FIXTURE_1x1_PATH; }
 std::string halfGainFixturePluginPath() { return FIXTURE_2x2_PATH; }
 std::string programFixturePluginPath() { return PROGRAM_FIXTURE_PLUGIN_PATH; }
 std::string chunkFixturePluginPath() { return CHUNK_FIXTURE_PLUGIN_PATH; }
 std::string crashingModulePath() { return CRASHING_MODULE_PATH; }
 std::string hangingModulePath() { return HANGING_MODULE_PATH; }
+std::string vst3FixtureBundlePath() { return VST3_FIXTURE_BUNDLE_PATH; }
+std::string clapFixturePath() { return CLAP_FIXTURE_PATH; }
 std::string fixturePluginPath(const std::string& layout) {
   if (layout == "1x1") return FIXTURE_1x1_PATH;
   if (layout == "2x2") return FIXTURE_2x2_PATH;
