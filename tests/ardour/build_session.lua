@@ -1,0 +1,40 @@
+-- Makes a session for the render tests, as a user would in Ardour: a stereo
+-- track with the plug-in inserted, a program and parameter values set, a fixed
+-- tempo; then saves it. The harness adds the input file and the session range.
+-- Arguments: folder name plugin-type plugin-id program tempo [index=value]...
+local folder, name, plugin_type, plugin_id, program, tempo = arg[1], arg[2], arg[3], arg[4], arg[5], tonumber (arg[6])
+
+assert (create_session (folder, name, 44100), "cannot create the session")
+
+local tempo_map = Temporal.TempoMap.write_copy ()
+tempo_map:set_tempo (Temporal.Tempo (tempo, tempo, 4), Temporal.timepos_t (0))
+Temporal.TempoMap.update (tempo_map)
+
+local track = Session:new_audio_track (2, 2, nil, 1, "input", ARDOUR.PresentationInfo.max_order,
+                                       ARDOUR.TrackMode.Normal, true, false):front ()
+local insert = ARDOUR.LuaAPI.new_plugin (Session, plugin_id, ARDOUR.PluginType[plugin_type], "")
+assert (not insert:isnil (), "Ardour does not know the plug-in " .. plugin_id)
+assert (track:add_processor_by_index (insert, 0, nil, true) == 0, "cannot insert the plug-in")
+
+-- The program only once the plug-in is inserted: new_plugin's own preset
+-- argument makes Ardour 7.3 crash on a VST 2.4 plug-in with an editor.
+if program ~= "" then
+  local plugin = insert:to_insert ():plugin (0)
+  local preset = plugin:preset_by_label (program)
+  assert (preset, "no program " .. program)
+  assert (plugin:load_preset (preset), "cannot load the program " .. program)
+end
+
+for i = 7, #arg do
+  local index, value = arg[i]:match ("^(%d+)=(.+)$")
+  assert (ARDOUR.LuaAPI.set_processor_param (insert, tonumber (index), tonumber (value)),
+          "cannot set parameter " .. arg[i])
+end
+
+-- Off the dummy sound card: its outputs have a quarter period of latency,
+-- which Ardour compensates by running the track's processors 256 samples
+-- ahead of the timeline, in blocks that then start 256 samples into it.
+assert (Session:master_out ():output ():disconnect_all (nil) == 0, "cannot disconnect the master bus")
+
+Session:save_state ("", false, false, false, false, false)
+close_session ()
