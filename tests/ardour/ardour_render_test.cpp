@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,10 @@ struct Combination {
   const FormatRow* format;
   const RenderCase* renderCase;
 };
+
+void PrintTo(const Combination& combination, std::ostream* out) {
+  *out << combination.format->format.name << ", " << combination.renderCase->description;
+}
 
 class ArdourRender : public ::testing::TestWithParam<Combination> {};
 
