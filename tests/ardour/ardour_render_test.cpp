@@ -6,7 +6,8 @@
 // and settings from one second on. Ardour runs a plug-in on silence with the
 // transport stopped for a wall-clock-dependent time before an export rolls,
 // so the cases use settings whose sound one second in does not depend on it:
-// no LFO, triggers by transients or by the host's grid, attack and hold 0.
+// no LFO, sweeps triggered by the input's transients (none on silence) or by
+// the host's grid with attack and hold 0 (a sweep that starts at once).
 // Exits 77 (skipped) when Ardour is not installed, unless
 // DROVANELLE_REQUIRE_ARDOUR is set, as CI sets it.
 #include <gtest/gtest.h>
