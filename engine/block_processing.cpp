@@ -242,22 +242,54 @@ void SorvoEngine::processReplacing(float** inputs, float** outputs, int32_t samp
   endBlock();
 }
 
-// The block in stretches between the messages' frames. The modulation pass
-// reads the MIDI state in place, so a message between two stretches is in
-// force from the first sample of the second; the stretches leave the chunks'
-// results as they are (see processFrames).
+// The block in stretches between the events' frames. The modulation pass
+// reads the MIDI state and the settings in place, so an event between two
+// stretches is in force from the first sample of the second; the stretches
+// leave the chunks' results as they are (see processFrames).
 void SorvoEngine::processReplacing(float** inputs, float** outputs, int32_t sampleFrames,
-                                   std::span<const TimedMidiMessage> midiMessages) {
+                                   BlockEvents& events) {
   const float slewStep = startBlock();
   int32_t done = 0;
-  for (const TimedMidiMessage& m : midiMessages) {
-    const int32_t until = std::min(m.frame, sampleFrames);
+  int32_t frame = 0;
+  while (events.pending(frame)) {
+    const int32_t until = std::min(frame, sampleFrames);
     if (until > done) {
       processFrames(inputs, outputs, done, until, slewStep);
       done = until;
     }
-    handleMidi(m.status, m.data1, m.data2);
+    events.applyNext();
   }
   processFrames(inputs, outputs, done, sampleFrames, slewStep);
   endBlock();
+}
+
+namespace {
+
+class MidiEvents final : public BlockEvents {
+ public:
+  MidiEvents(SorvoEngine& receiver, std::span<const TimedMidiMessage> list)
+      : engine(receiver), messages(list) {}
+
+  bool pending(int32_t& frame) const override {
+    if (next == messages.size()) return false;
+    frame = messages[next].frame;
+    return true;
+  }
+  void applyNext() override {
+    const TimedMidiMessage& m = messages[next++];
+    engine.handleMidi(m.status, m.data1, m.data2);
+  }
+
+ private:
+  SorvoEngine& engine;
+  std::span<const TimedMidiMessage> messages;
+  std::size_t next = 0;
+};
+
+}  // namespace
+
+void SorvoEngine::processReplacing(float** inputs, float** outputs, int32_t sampleFrames,
+                                   std::span<const TimedMidiMessage> midiMessages) {
+  MidiEvents events(*this, midiMessages);
+  processReplacing(inputs, outputs, sampleFrames, events);
 }

@@ -63,6 +63,19 @@ struct ChunkFrames;
 // Which smoothed settings sit on their targets (engine/modulation_pass.cpp).
 struct SmoothingPlan;
 
+// What a block's caller hands in at frames within the block (MIDI messages,
+// parameter changes), for SorvoEngine::processReplacing. Audio thread.
+class BlockEvents {
+ public:
+  // Whether an event is left, and the frame it is due at.
+  virtual bool pending(int32_t& frame) const = 0;
+  // Hands in the next event and moves past it.
+  virtual void applyNext() = 0;
+
+ protected:
+  ~BlockEvents() = default;
+};
+
 class SorvoEngine {
  public:
   // Every setting at its default and the frequency table built; setSampleRate
@@ -87,6 +100,11 @@ class SorvoEngine {
   // with a later frame waits for that frame.
   void processReplacing(float** inputs, float** outputs, int32_t sampleFrames,
                         std::span<const TimedMidiMessage> midi);
+  // Audio thread. The same for any events: each is applied between the
+  // samples before its frame and the rest, in the order given, with the
+  // block's host-time fetch already done.
+  void processReplacing(float** inputs, float** outputs, int32_t sampleFrames,
+                        BlockEvents& events);
   // Audio thread, between blocks: one MIDI message (status byte with channel,
   // two data bytes), in force from the next sample processed.
   void handleMidi(uint8_t status, uint8_t data1, uint8_t data2);

@@ -1,6 +1,7 @@
 #include "params/lfo_rate.h"
 
 #include <array>
+#include <cmath>
 
 #include "engine/engine_controls.h"
 #include "engine/engine_settings.h"
@@ -37,6 +38,11 @@ float manualLfoIncrement(float lfoFreq, float lfoRateScale, double lfoRangeFacto
   // Cubed so that the lower half of the control gets the slow rates.
   const float shaped = lfoFreq * lfoFreq * lfoFreq + 0.01f;
   return static_cast<float>(static_cast<double>(shaped * lfoRateScale) * lfoRangeFactor);
+}
+
+double manualLfoFreqFor(double increment, float lfoRateScale, double lfoRangeFactor) {
+  const double shaped = increment / (static_cast<double>(lfoRateScale) * lfoRangeFactor);
+  return std::cbrt(shaped - 0.01);
 }
 
 void applyLfoFreq(EngineSettings& s, float value) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 class SorvoEngine;
 
@@ -18,6 +19,13 @@ const char* parameterLabel(int32_t index);
 // step outside its switch.
 bool formatParameterDisplay(const SorvoEngine& engine, int32_t index, char* text,
                             std::size_t capacity);
+// The value whose display text is `text`, the inverse of the above: a step
+// text of a switch or an on/off parameter reads as the value of that position
+// (p / (n - 1)), a number in the display's unit (with or without the label
+// after it) as the value that shows it, limited to 0..1. Blanks around the
+// text do not matter. Empty outside 0..29 and for a text that is neither.
+std::optional<float> parameterValueOfText(const SorvoEngine& engine, int32_t index,
+                                          const char* text);
 // The value getParameter returns; 0.0 outside 0..29.
 float parameterValue(const SorvoEngine& engine, int32_t index);
 // The positions of the parameter's switch or button: 2 for an on/off

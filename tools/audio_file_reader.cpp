@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tools/tool_error.h"
+#include "cli/tool_error.h"
 
 AudioFileReader::AudioFileReader(const std::string& inputPath, std::string fileRole)
     : path(inputPath), role(std::move(fileRole)) {

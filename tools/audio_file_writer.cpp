@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "tools/tool_error.h"
+#include "cli/tool_error.h"
 
 namespace {
 

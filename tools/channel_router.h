@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
+#include "hosts/effect/channel_buffers.h"
+#include "hosts/effect/effect_instance.h"
 #include "tools/channel_plan.h"
-#include "tools/effect_instance.h"
-#include "hosts/vst2/channel_buffers.h"
 
 class ChannelRouter {
  public:

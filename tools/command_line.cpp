@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "tools/preset_file.h"
-#include "tools/text_match.h"
-#include "tools/tool_error.h"
+#include "cli/text_match.h"
+#include "cli/tool_error.h"
+#include "presets/preset_file.h"
+#include "tools/plugin_choice.h"
 
 namespace {
 
@@ -313,6 +314,39 @@ PresetOptions parsePreset(ArgumentReader& reader, const std::string& defaultPlug
   return options;
 }
 
+ListOptions parseList(ArgumentReader& reader) {
+  ListOptions options;
+  while (!reader.done()) {
+    const std::string arg = reader.next();
+    if (reader.lastWasSeparator()) continue;
+    if (!reader.lastWasOption()) {
+      throw UsageError("list takes no file argument, but got " + quoted(arg));
+    } else if (arg == "--json") {
+      reader.refuseValue(arg);
+      options.json = true;
+    } else if (arg == "--timeout") {
+      const std::string text = reader.valueFor(arg);
+      const std::optional<double> seconds = parseNumber(text);
+      if (!seconds || *seconds <= 0.0 || *seconds > 600.0) {
+        throw UsageError("--timeout must be a number of seconds above 0, at most 600, not " + quoted(text));
+      }
+      options.timeoutSeconds = *seconds;
+    } else {
+      throw UsageError("unknown option " + quoted(arg) + " for list; see drovanelle --help");
+    }
+  }
+  return options;
+}
+
+// Once the whole line is read, so that its mistakes are told before any
+// plug-in folder is searched.
+void findInstalledPlugin(EffectSettings& effect) {
+  if (namesAPath(effect.pluginPath)) return;
+  const ChosenPlugin chosen = chooseInstalledPlugin(effect.pluginPath);
+  effect.pluginPath = chosen.path;
+  if (effect.uri.empty()) effect.uri = chosen.uri;
+}
+
 }  // namespace
 
 Command parseCommandLine(int argc, const char* const* argv, const std::string& defaultPluginPath) {
@@ -335,9 +369,29 @@ Command parseCommandLine(int argc, const char* const* argv, const std::string& d
   } else if (word == "preset") {
     command.kind = Command::Kind::kPreset;
     command.preset = parsePreset(reader, defaultPluginPath);
+  } else if (word == "list") {
+    command.kind = Command::Kind::kList;
+    command.list = parseList(reader);
   } else {
     throw UsageError("unknown command " + quoted(word) +
-                     "; the commands are render, info, preset and validate");
+                     "; the commands are render, info, preset, list, validate and compare");
+  }
+  switch (command.kind) {
+    case Command::Kind::kRender:
+      findInstalledPlugin(command.render.effect);
+      break;
+    case Command::Kind::kBatchRender:
+      findInstalledPlugin(command.batch.render.effect);
+      break;
+    case Command::Kind::kInfo:
+      findInstalledPlugin(command.info.effect);
+      break;
+    case Command::Kind::kPreset:
+      findInstalledPlugin(command.preset.effect);
+      break;
+    case Command::Kind::kHelp:
+    case Command::Kind::kList:
+      break;
   }
   return command;
 }
@@ -355,6 +409,8 @@ Usage:
                   [--set NAME=VALUE]... [--plugin PATH]
   drovanelle preset show FILE [--plugin PATH]
   drovanelle validate [--plugin PATH] [--strictness 1..10] [--seed N]
+  drovanelle compare A B [--tolerance DB]
+  drovanelle list [--json] [--timeout SECONDS]
   drovanelle --help
 
 render reads INPUT (WAV, AIFF, FLAC or anything else libsndfile reads; mono or
@@ -420,7 +476,10 @@ Options of render, info and preset save:
                           a VST 2.4 shared object; its entry is looked up as
                           VSTPluginMain, then as main (older plug-ins), as
                           hosts do; or an LV2 bundle folder such as
-                          build/Drovanelle.lv2
+                          build/Drovanelle.lv2; or the name or ID of an
+                          installed plug-in as list shows it (case ignored),
+                          e.g. --plugin ZamEQ2; lv2:NAME or vst2:NAME keeps
+                          to one format
   --uri URI               the plug-in of an LV2 bundle that holds several
   --preset FILE           a .fxb bank replaces the effect's programs (names
                           and values) and --program then picks one (default:
@@ -456,6 +515,23 @@ closing, texts, programs, audio at every common rate and block size, automation
 from a second thread, MIDI and host-time fuzz, the editor) and ends with a line
 "N passed, M failed"; --strictness scales the work, --seed fixes the random
 cases. See drovanelle validate --help.
+
+list prints the plug-ins installed in ~/.lv2, /usr/local/lib/lv2, /usr/lib/lv2
+(or LV2_PATH), ~/.vst, /usr/local/lib/vst, /usr/lib/vst (or VST_PATH and
+LXVST_PATH), ~/.vst3, /usr/local/lib/vst3, /usr/lib/vst3 (or VST3_PATH) and
+~/.clap, /usr/local/lib/clap, /usr/lib/clap (and CLAP_PATH): format, name,
+vendor, ID and path; --json prints them as one JSON object. Each VST 2.4 module
+is opened in a process of its own; one that crashes, or has not answered after
+--timeout seconds (default 10), is named with the reason and not listed. VST 3
+and CLAP plug-ins are listed by path only: their details need those formats'
+loaders. A --plugin NAME that matches several plug-ins lists them (exit 2); of
+one name installed as LV2 and as VST 2.4, the LV2 plug-in is taken.
+
+compare prints the frames, rate and channels of two audio files, whether every
+sample is the same, and if not the first differing frame and channel and the
+peak and RMS of the difference in dBFS. Exit status 0 when they are the same
+(or the difference peaks at or below --tolerance DB), 1 when they differ, 2
+when a file cannot be read.
 
 Exit status: 0 on success, 1 when something fails, 2 for a mistake in the
 command line. Errors are one line on standard error.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/host_transport.h"
+#include "tools/list_command.h"
 
 enum class SampleFormat { kFloat, kPcm24, kPcm16 };
 
@@ -72,15 +73,17 @@ struct PresetOptions {
 };
 
 struct Command {
-  enum class Kind { kHelp, kRender, kBatchRender, kInfo, kPreset };
+  enum class Kind { kHelp, kRender, kBatchRender, kInfo, kPreset, kList };
   Kind kind = Kind::kHelp;
   RenderOptions render;
   BatchOptions batch;
   InfoOptions info;
   PresetOptions preset;
+  ListOptions list;
 };
 
-// Throws UsageError with a sentence naming the offending argument.
+// Throws UsageError with a sentence naming the offending argument. A
+// --plugin that names no file is looked up among the installed plug-ins.
 Command parseCommandLine(int argc, const char* const* argv, const std::string& defaultPluginPath);
 
 std::string helpText(const std::string& defaultPluginPath);

@@ -3,10 +3,10 @@
 #include <optional>
 #include <vector>
 
-#include "tools/preset_file.h"
-#include "tools/preset_transfer.h"
-#include "tools/text_match.h"
-#include "tools/tool_error.h"
+#include "cli/text_match.h"
+#include "cli/tool_error.h"
+#include "presets/preset_file.h"
+#include "presets/preset_transfer.h"
 
 namespace {
 

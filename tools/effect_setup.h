@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "hosts/effect/effect_instance.h"
 #include "tools/command_line.h"
-#include "tools/effect_instance.h"
 
 // Sets the sample rate and block size, activates the effect, loads a preset
 // bank, then selects the requested program (or the bank's current one, or

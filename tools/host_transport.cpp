@@ -6,21 +6,19 @@ HostTransport::HostTransport(double rate, const TransportSettings& transport)
     : sampleRate(rate),
       settings(transport),
       quartersPerBar(transport.numerator * 4.0 / transport.denominator) {
-  info.sampleRate = sampleRate;
-  info.tempo = settings.tempo;
-  info.timeSigNumerator = settings.numerator;
-  info.timeSigDenominator = settings.denominator;
-  info.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid | kVstBarsValid |
-               kVstTimeSigValid;
+  state.playing = true;
+  state.tempo = settings.tempo;
+  state.timeSignature = TimeSignature{settings.numerator, settings.denominator};
   moveTo(0);
 }
 
 void HostTransport::moveTo(int64_t samplePos) {
-  info.samplePos = static_cast<double>(samplePos);
-  info.ppqPos = info.samplePos * settings.tempo / (60.0 * sampleRate);
+  state.samplePosition = static_cast<double>(samplePos);
+  const double quarters = state.samplePosition * settings.tempo / (60.0 * sampleRate);
+  state.quarterPosition = quarters;
   // A position a rounding error short of a bar line belongs to the new bar:
-  // plug-ins compare ppqPos with barStartPos and must not see a bar that
-  // started almost a whole bar ago.
-  const double bars = std::floor(info.ppqPos / quartersPerBar + 1e-9);
-  info.barStartPos = bars * quartersPerBar;
+  // plug-ins compare the position with the bar start and must not see a bar
+  // that started almost a whole bar ago.
+  const double bars = std::floor(quarters / quartersPerBar + 1e-9);
+  state.barStart = bars * quartersPerBar;
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "formats/vst2/abi/vst2_abi.h"
+#include "hosts/effect/transport_record.h"
 
 struct TransportSettings {
   double tempo = 120.0;
@@ -16,14 +16,14 @@ class HostTransport {
  public:
   HostTransport(double sampleRate, const TransportSettings& settings);
 
-  // Sets the time record to the first sample of the block that starts at
+  // Sets the record to the first sample of the block that starts at
   // samplePos (counted from the first sample of the render).
   void moveTo(int64_t samplePos);
-  const VstTimeInfo& timeInfo() const { return info; }
+  const TransportRecord& record() const { return state; }
 
  private:
   double sampleRate;
   TransportSettings settings;
   double quartersPerBar;
-  VstTimeInfo info{};
+  TransportRecord state;
 };

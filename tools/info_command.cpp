@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/json_text.h"
+#include "cli/text_match.h"
+#include "cli/tool_error.h"
+#include "hosts/loader/effect_loader.h"
+#include "hosts/vst2/vst_report_texts.h"
 #include "tools/channel_plan.h"
-#include "tools/effect_loader.h"
 #include "tools/effect_setup.h"
-#include "tools/json_text.h"
 #include "tools/render_summary.h"
-#include "tools/text_match.h"
-#include "tools/tool_error.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "hosts/effect/plugin_report.h"
 #include "tools/command_line.h"
-#include "tools/plugin_report.h"
 
 // Throws ToolError; the report is written to standard output only once the
 // plug-in has been read completely.

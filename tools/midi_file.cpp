@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-#include "tools/tool_error.h"
+#include "cli/tool_error.h"
 
 namespace {
 

@@ -2,16 +2,10 @@
 // sample grid by the file's own tempo map.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
 #include <vector>
 
-struct TimedMidiEvent {
-  int64_t frame = 0;  // sample position from the start of the render
-  std::array<unsigned char, 3> bytes{};
-  int size = 0;  // 1..3
-};
+#include "hosts/effect/timed_midi_event.h"
 
 // Events in time order (file order among events at the same time). System
 // messages, SysEx and meta events are left out. Throws ToolError.

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "tools/tool_error.h"
+#include "cli/tool_error.h"
 
 namespace {
 

@@ -7,15 +7,16 @@
 #include <cstring>
 #include <optional>
 
+#include "cli/text_match.h"
+#include "cli/tool_error.h"
+#include "hosts/effect/plugin_report.h"
+#include "hosts/loader/effect_loader.h"
+#include "hosts/vst2/vst_report_texts.h"
+#include "presets/preset_file.h"
+#include "presets/preset_transfer.h"
 #include "tools/effect_setup.h"
 #include "tools/info_command.h"
 #include "tools/pending_output.h"
-#include "tools/effect_loader.h"
-#include "tools/plugin_report.h"
-#include "tools/preset_file.h"
-#include "tools/preset_transfer.h"
-#include "tools/text_match.h"
-#include "tools/tool_error.h"
 
 namespace {
 

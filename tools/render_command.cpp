@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "cli/tool_error.h"
+#include "hosts/effect/offscreen_editor.h"
+#include "hosts/loader/effect_loader.h"
 #include "tools/audio_file_reader.h"
 #include "tools/audio_file_writer.h"
 #include "tools/channel_plan.h"
 #include "tools/channel_router.h"
 #include "tools/demo_loop.h"
-#include "tools/effect_loader.h"
 #include "tools/effect_setup.h"
 #include "tools/host_transport.h"
 #include "tools/midi_schedule.h"
-#include "tools/offscreen_editor.h"
 #include "tools/pending_output.h"
 #include "tools/progress_meter.h"
 #include "tools/render_summary.h"
-#include "tools/tool_error.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ struct RenderEffects {
 };
 
 RenderEffects loadRenderEffects(const RenderOptions& options, double sampleRate, int fileChannels,
-                                const VstTimeInfo* time) {
+                                const TransportRecord* time) {
   HostSetup setup;
   setup.sampleRate = sampleRate;
   setup.blockSize = options.blockSize;
@@ -159,7 +159,7 @@ void runRender(const RenderOptions& options, RenderObserver* observer) {
       chooseOutputFormat(options.outputPath, options.format, source->naturalFormat());
 
   HostTransport transport(sampleRate, options.transport);
-  RenderEffects effects = loadRenderEffects(options, sampleRate, source->channels(), &transport.timeInfo());
+  RenderEffects effects = loadRenderEffects(options, sampleRate, source->channels(), &transport.record());
   EffectInstance& plugin = *effects.instances.front();
 
   std::optional<PendingOutput> picture;

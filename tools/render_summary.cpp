@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "tools/text_match.h"
+#include "cli/text_match.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "tools/effect_instance.h"
+#include "hosts/effect/effect_instance.h"
 
 // The peaks of a render, as the samples pass.
 class LevelMeter {

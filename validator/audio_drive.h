@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "hosts/effect/channel_buffers.h"
 #include "validator/host_session.h"
 #include "validator/output_scan.h"
 #include "validator/test_signals.h"
-#include "hosts/vst2/channel_buffers.h"
 
 class AudioDrive {
  public:

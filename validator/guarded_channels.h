@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "hosts/vst2/channel_buffers.h"
+#include "hosts/effect/channel_buffers.h"
 
 class GuardedChannels {
  public:

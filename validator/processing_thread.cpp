@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "hosts/effect/channel_buffers.h"
 #include "validator/effect_probe.h"
 #include "validator/random_source.h"
 #include "validator/test_signals.h"
-#include "hosts/vst2/channel_buffers.h"
 
 ProcessingThread::ProcessingThread(HostSession& s, float rate, int size, uint64_t seed)
     : session(s), sampleRate(rate), blockSize(size) {

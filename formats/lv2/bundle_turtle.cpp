@@ -149,12 +149,13 @@ std::string pluginTurtle(const BundleNames& names) {
   out << "  ] , [\n"
       << "    a lv2:InputPort , atom:AtomPort ;\n"
       << "    atom:bufferType atom:Sequence ;\n"
-      << "    atom:supports midi:MidiEvent , time:Position ;\n"
-      << "    lv2:designation lv2:control ;\n"
+      << "    atom:supports midi:MidiEvent ;\n"
       << "    lv2:portProperty lv2:connectionOptional ;\n"
-      << "    lv2:index " << kEventsInPort << " ;\n"
+      << "    lv2:index " << kMidiInPort << " ;\n"
+      // The symbol the port had when it also took the host time: sessions
+      // connect it by symbol.
       << "    lv2:symbol \"control\" ;\n"
-      << "    lv2:name \"Control\"\n"
+      << "    lv2:name \"MIDI In\"\n"
       << "  ] , [\n"
       << "    a lv2:OutputPort , atom:AtomPort ;\n"
       << "    atom:bufferType atom:Sequence ;\n"
@@ -173,6 +174,15 @@ std::string pluginTurtle(const BundleNames& names) {
       << "    lv2:name \"Latency\" ;\n"
       << "    lv2:minimum 0 ;\n"
       << "    lv2:maximum 0\n"
+      << "  ] , [\n"
+      << "    a lv2:InputPort , atom:AtomPort ;\n"
+      << "    atom:bufferType atom:Sequence ;\n"
+      << "    atom:supports time:Position ;\n"
+      << "    lv2:designation lv2:control ;\n"
+      << "    lv2:portProperty lv2:connectionOptional ;\n"
+      << "    lv2:index " << kTimeInPort << " ;\n"
+      << "    lv2:symbol \"time\" ;\n"
+      << "    lv2:name \"Host Time\"\n"
       << "  ] .\n";
   return out.str();
 }

@@ -54,7 +54,7 @@ void EditedPorts::sendEditorClosed() { sendRequest(urids.editorClosed); }
 void EditedPorts::sendRequest(LV2_URID type) {
   if (write == nullptr) return;
   const LV2_Atom_Object request{{sizeof(LV2_Atom_Object_Body), urids.atomObject}, {0, type}};
-  write(controller, kEventsInPort, sizeof request, urids.atomEventTransfer, &request);
+  write(controller, kTimeInPort, sizeof request, urids.atomEventTransfer, &request);
 }
 
 void EditedPorts::writePort(int32_t index, float value) {

@@ -8,6 +8,11 @@ constexpr double kQuarterNote = 4.0;
 
 bool usable(const std::optional<double>& value) { return value && std::isfinite(*value); }
 
+// The truncation of a positive count below the int range, else 0.
+int32_t wholeNumber(double count) {
+  return count < 2147483647.0 ? static_cast<int32_t>(count) : 0;
+}
+
 }  // namespace
 
 double HostPosition::beatsPerFrame() const {
@@ -46,7 +51,10 @@ void HostPosition::update(const PositionUpdate& next, int64_t frame) {
     beatsPerMinute = *next.beatsPerMinute;
     hasTempo = true;
   }
-  if (usable(next.speed)) speed = *next.speed;
+  if (usable(next.speed)) {
+    speed = *next.speed;
+    hasSpeed = true;
+  }
   if (usable(next.bar)) {
     bar = *next.bar;
     hasBar = true;
@@ -58,25 +66,27 @@ void HostPosition::update(const PositionUpdate& next, int64_t frame) {
   anyPosition = true;
 }
 
-bool HostPosition::timeAt(int64_t frame, HostTime& time) const {
+bool HostPosition::timeAt(int64_t frame, PluginTime& time) const {
   if (!anyPosition) return false;
   const BarAndBeat at = positionAt(frame);
   const double barNumber = at.bar;
   const double beat = at.beat;
-  // The engine counts in quarter notes, as VST 2.4 hosts report them.
+  // The record counts in quarter notes.
   const double quarters = kQuarterNote / beatUnit;
-  time = HostTime{};
-  time.ppqPosValid = hasBar && hasBarBeat && hasBeatsPerBar;
-  time.barsValid = time.ppqPosValid;
-  if (time.ppqPosValid) {
-    time.barStartPos = barNumber * beatsPerBar * quarters;
-    time.ppqPos = (barNumber * beatsPerBar + beat) * quarters;
+  time = PluginTime{};
+  time.positionValid = hasBar && hasBarBeat && hasBeatsPerBar;
+  time.barStartValid = time.positionValid;
+  if (time.positionValid) {
+    time.barStartQuarterNotes = barNumber * beatsPerBar * quarters;
+    time.quarterNotes = (barNumber * beatsPerBar + beat) * quarters;
   }
   time.tempoValid = hasTempo;
   time.tempo = beatsPerMinute * quarters;
-  time.timeSigValid = hasBeatsPerBar;
-  // The numerator as a VST 2.4 host gives it, a whole number of beats.
-  time.timeSigNumerator =
-      (hasBeatsPerBar && beatsPerBar < 2147483647.0) ? static_cast<int32_t>(beatsPerBar) : 0;
+  time.timeSignatureValid = hasBeatsPerBar;
+  // Whole numbers of beats, as a VST 2.4 host gives them.
+  time.timeSigNumerator = wholeNumber(hasBeatsPerBar ? beatsPerBar : 0.0);
+  time.timeSigDenominator = wholeNumber(hasBeatsPerBar ? beatUnit : 0.0);
+  time.playingValid = hasSpeed;
+  time.playing = speed != 0.0;
   return true;
 }

@@ -1,5 +1,5 @@
 // The host's transport as LV2 reports it (time:Position objects, sent when it
-// changes) turned into the host-time record the engine asks for. Between two
+// changes) turned into the plug-in tier's host-time record. Between two
 // objects the position moves on with the frames at the last speed and tempo,
 // so the record for any frame is that frame's position. Audio thread.
 #pragma once
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/engine_host.h"
+#include "plugin/plugin_time.h"
 
 // What one time:Position object carries; a host may leave any of it out.
 struct PositionUpdate {
@@ -27,7 +27,7 @@ class HostPosition {
   void update(const PositionUpdate& update, int64_t frame);
   // The record at `frame` of the current run; false until the host has sent a
   // position at all ("no time information").
-  bool timeAt(int64_t frame, HostTime& time) const;
+  bool timeAt(int64_t frame, PluginTime& time) const;
   // The current run ends after `frames`: frame 0 of the next one is that much
   // later.
   void endRun(uint32_t frames) { referenceFrame -= frames; }
@@ -48,6 +48,7 @@ class HostPosition {
   bool hasBarBeat = false;
   bool hasBeatsPerBar = false;
   bool hasTempo = false;
+  bool hasSpeed = false;
   double bar = 0.0;
   double barBeat = 0.0;
   double beatsPerBar = 4.0;

@@ -26,9 +26,12 @@ constexpr char kMessageValue[] = "urn:vandrek:drovanelle#value";
 constexpr char kEditorOpened[] = "urn:vandrek:drovanelle#EditorOpened";
 constexpr char kEditorClosed[] = "urn:vandrek:drovanelle#EditorClosed";
 
-// Saved state: the 30 parameter values as the engine holds them, and the 30
-// control port values last read, each an atom:Vector of atom:Float.
-constexpr char kStateParameters[] = "urn:vandrek:drovanelle#parameters";
+// Saved state: the effect's whole setting as the plug-in tier's blob (an
+// atom:Chunk), and the 30 control port values last read (an atom:Vector of
+// atom:Float). Sessions saved before the blob carry the 30 parameter values
+// as the engine held them instead, an atom:Vector of atom:Float.
+constexpr char kStateSetting[] = "urn:vandrek:drovanelle#setting";
 constexpr char kStatePortValues[] = "urn:vandrek:drovanelle#portValues";
+constexpr char kStateParameters[] = "urn:vandrek:drovanelle#parameters";
 
 }  // namespace lv2_uris

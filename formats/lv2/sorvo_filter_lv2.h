@@ -1,7 +1,10 @@
-// The effect as an LV2 plug-in: a peer of the VST 2.4 effect object around
-// the same engine and parameter model. It only translates: control ports into
-// parameter changes, atom events into MIDI and host time, the engine's editor
-// messages and linked parameter changes into atom events for the editor.
+// The effect as an LV2 plug-in: the plug-in tier (plugin/) behind LV2's
+// ports. It only translates: control ports into parameter changes before the
+// block, atom events into MIDI at their frames and time:Position into the
+// tier's host-time record, the editor messages and linked parameter changes
+// into atom events for the editor, the state extension into the tier's blob.
+// LV2 has no programs: the tier stays on its start-up program, whose record
+// the changes go into as in any session.
 //
 // Threads: instantiate, activate, restore and the destructor run in LV2's
 // instantiation class, connectPort and run on the audio thread; save may run
@@ -16,17 +19,15 @@
 #include <lv2/core/lv2.h>
 #include <lv2/state/state.h>
 
-#include "engine/engine_host.h"
 #include "engine/midi_input.h"
 #include "engine/relaxed.h"
-#include "engine/sorvo_engine.h"
 #include "formats/lv2/host_position.h"
 #include "formats/lv2/message_writer.h"
 #include "formats/lv2/urids.h"
-#include "params/parameter_application.h"
 #include "params/parameter_ids.h"
+#include "plugin/plugin_core.h"
 
-class SorvoFilterLv2 final : private EngineHost, private LinkedParameterListener {
+class SorvoFilterLv2 final : private PluginOutput, private HostTimeSource {
  public:
   // Null when the host lacks the URID map or memory runs out.
   static SorvoFilterLv2* create(double sampleRate, const LV2_Feature* const* features);
@@ -41,23 +42,26 @@ class SorvoFilterLv2 final : private EngineHost, private LinkedParameterListener
   LV2_State_Status restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
 
  private:
-  bool fetchHostTime(HostTime& time) override;
-  void sendToEditor(int32_t index, float value) override;
-  void linkedParameterChanged(int32_t index, float value) override;
+  bool hostTime(PluginTime& time) override;
+  void parameterChangedByEffect(int32_t index, float value) override;
+  void editorMessage(int32_t index, float value) override;
+  // Sessions saved before the state blob: the engine's 30 values. False
+  // when the state holds none.
+  bool restoreParameterValues(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
 
   void applyChangedControls();
   void readEvents(uint32_t frames);
+  void readEvent(const LV2_Atom_Event& event, int64_t frame);
   void readObject(const LV2_Atom_Object* object, int64_t frame);
   void sendParameterValues();
   // A message for the editor, while one is open.
   void tellEditor(int32_t index, float value);
 
   Urids urids;
-  SorvoEngine engine;
   HostPosition position;
   // The host time of the current run's first frame, which is where the
   // engine asks for it.
-  HostTime runTime;
+  PluginTime runTime;
   bool runTimeKnown = false;
   // A restore changed the parameters: the next run tells the editor.
   bool resendParameters = false;
@@ -65,6 +69,9 @@ class SorvoFilterLv2 final : private EngineHost, private LinkedParameterListener
   bool editorOpen = false;
   MessageWriter messages;
   double sampleRate;
+  // After what the output reaches: its construction already applies the
+  // start-up program.
+  PluginCore core{*this};
   // The MIDI of the current run, at its frames.
   std::array<TimedMidiMessage, 1024> midiMessages{};
   std::size_t midiCount = 0;
@@ -77,7 +84,8 @@ class SorvoFilterLv2 final : private EngineHost, private LinkedParameterListener
   // The engine reads the inputs only.
   float* inputs[2] = {};
   float* outputs[2] = {};
-  const LV2_Atom_Sequence* eventsIn = nullptr;
+  const LV2_Atom_Sequence* midiIn = nullptr;
+  const LV2_Atom_Sequence* timeIn = nullptr;
   LV2_Atom_Sequence* messagesOut = nullptr;
   float* latency = nullptr;
 };

@@ -11,6 +11,7 @@
 Urids::Urids(const LV2_URID_Map& map) {
   const auto id = [&map](const char* uri) { return map.map(map.handle, uri); };
   atomBlank = id(LV2_ATOM__Blank);
+  atomChunk = id(LV2_ATOM__Chunk);
   atomDouble = id(LV2_ATOM__Double);
   atomEventTransfer = id(LV2_ATOM__eventTransfer);
   atomFloat = id(LV2_ATOM__Float);
@@ -32,6 +33,7 @@ Urids::Urids(const LV2_URID_Map& map) {
   messageValue = id(lv2_uris::kMessageValue);
   editorOpened = id(lv2_uris::kEditorOpened);
   editorClosed = id(lv2_uris::kEditorClosed);
+  stateSetting = id(lv2_uris::kStateSetting);
   stateParameters = id(lv2_uris::kStateParameters);
   statePortValues = id(lv2_uris::kStatePortValues);
 }

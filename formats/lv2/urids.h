@@ -7,6 +7,7 @@
 
 struct Urids {
   LV2_URID atomBlank = 0;
+  LV2_URID atomChunk = 0;
   LV2_URID atomDouble = 0;
   LV2_URID atomEventTransfer = 0;
   LV2_URID atomFloat = 0;
@@ -28,6 +29,7 @@ struct Urids {
   LV2_URID messageValue = 0;
   LV2_URID editorOpened = 0;
   LV2_URID editorClosed = 0;
+  LV2_URID stateSetting = 0;
   LV2_URID stateParameters = 0;
   LV2_URID statePortValues = 0;
 

@@ -3,23 +3,20 @@
 #include <cstdio>
 #include <cstring>
 
-#include "formats/vst2/program_bank.h"
 #include "engine/editor_messages.h"
-#include "params/parameter_catalogue.h"
-#include "params/parameter_ids.h"
 #include "formats/vst2/abi/aeff_editor.h"
 #include "formats/vst2/abi/host_text.h"
 #include "formats/vst2/abi/vendor_opcodes.h"
+#include "params/parameter_ids.h"
+#include "plugin/program_bank.h"
 
 namespace {
 
 constexpr VstInt32 kUniqueId = fourCharCode('q', 'T', '7', 'w');
-constexpr VstInt32 kFirstUserProgram = 8;
 // ppq position, tempo, bars and time signature.
 constexpr VstInt32 kTimeRequestMask = kVstPpqPosValid | kVstTempoValid | kVstBarsValid | kVstTimeSigValid;
 constexpr char kEffectName[] = "Drovanelle";
 constexpr char kVendorName[] = "Vandrek";
-constexpr char kUserProgramName[] = "User";
 
 constexpr const char* kCanDoYes[] = {
     "plugAsChannelInsert", "plugAsSend",       "mixDryWet",
@@ -34,7 +31,7 @@ bool isUserName(const char* name) { return std::strcmp(name, kUserProgramName) =
 static_assert(kTimeRequestMask == 0x2E00);
 
 SorvoFilter::SorvoFilter(audioMasterCallback master, EditorFactory makeEditor)
-    : AudioEffectX(master, kNumPrograms, kNumParams), engine(*this) {
+    : AudioEffectX(master, PluginCore::programCount(), PluginCore::parameterCount()), core(*this) {
   setNumInputs(2);
   setNumOutputs(2);
   setUniqueID(kUniqueId);
@@ -44,23 +41,24 @@ SorvoFilter::SorvoFilter(audioMasterCallback master, EditorFactory makeEditor)
     editorView = makeEditor(*this);
     setEditor(editorView);
   }
-
-  programs = new SvProgram[kNumPrograms];
-  for (VstInt32 i = 0; i < kNumPrograms; ++i) programs[i].getProgData(i);
-  setProgram(kFirstUserProgram);
 }
-
-SorvoFilter::~SorvoFilter() { delete[] programs; }
 
 void SorvoFilter::suspend() {}
 
 void SorvoFilter::resume() {
-  engine.setSampleRate(getSampleRate());
+  core.setSampleRate(getSampleRate());
   AudioEffectX::resume();
 }
 
+// Every change and MIDI message came between blocks, so the block carries
+// none; the host time is asked for only when the engine needs it.
 void SorvoFilter::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
-  engine.processReplacing(inputs, outputs, sampleFrames);
+  PluginBlock block;
+  block.inputs = inputs;
+  block.outputs = outputs;
+  block.frames = sampleFrames;
+  block.time = this;
+  core.process(block);
 }
 
 void SorvoFilter::setParameter(VstInt32 index, float value) {
@@ -68,32 +66,20 @@ void SorvoFilter::setParameter(VstInt32 index, float value) {
     if (editorView) editorView->setParameter(index, value);
     return;
   }
-  if (index < 0) return;
-  applyParameter(engine, index, value, *this);
-  programs[getProgram()].fValues[index] = value;
-  if (editorView) editorView->setParameter(index, value);
+  core.setParameter(index, value);
 }
 
-float SorvoFilter::getParameter(VstInt32 index) { return parameterValue(engine, index); }
+float SorvoFilter::getParameter(VstInt32 index) { return core.parameterValue(index); }
 
-void SorvoFilter::setProgram(VstInt32 program) {
-  if (program < 0 || program >= kNumPrograms) return;
-  AudioEffectX::setProgram(program);
-  for (VstInt32 i = 0; i < kNumParams; ++i) setParameter(i, programs[program].fValues[i]);
-}
+void SorvoFilter::setProgram(VstInt32 program) { core.selectProgram(program); }
 
-void SorvoFilter::setProgramName(char* name) {
-  char* target = programs[getProgram()].cName;
-  // Hosts pass at most 24 bytes; the name keeps 23 characters and the terminator.
-  std::size_t length = 0;
-  while (length + 1 < kProgramNameBytes && name[length] != '\0') ++length;
-  std::memcpy(target, name, length);
-  target[length] = '\0';
-}
+// Hosts pass at most 24 bytes; the name keeps 23 characters and the terminator.
+void SorvoFilter::setProgramName(char* name) { core.renameCurrentProgram(name); }
 
+// The user programs' names are numbered, differently in the two operations.
 void SorvoFilter::getProgramName(char* name) {
   const VstInt32 current = getProgram();
-  const char* stored = programs[current].cName;
+  const char* stored = core.programName(current);
   if (isUserName(stored))
     std::snprintf(name, kVstProgramNameBytes, "%s%ld", kUserProgramName,
                   static_cast<long>(current + 1));
@@ -102,8 +88,8 @@ void SorvoFilter::getProgramName(char* name) {
 }
 
 bool SorvoFilter::getProgramNameIndexed(VstInt32, VstInt32 index, char* text) {
-  if (index < 0 || index >= kNumPrograms) return false;
-  const char* stored = programs[index].cName;
+  const char* stored = core.programName(index);
+  if (stored == nullptr) return false;
   if (isUserName(stored))
     std::snprintf(text, kVstProgramNameBytes, "%s %ld", kUserProgramName,
                   static_cast<long>(index - 8));
@@ -113,17 +99,21 @@ bool SorvoFilter::getProgramNameIndexed(VstInt32, VstInt32 index, char* text) {
 }
 
 void SorvoFilter::getParameterLabel(VstInt32 index, char* label) {
-  copyHostText(label, parameterLabel(index), kVstParamTextBytes);
+  copyHostText(label, PluginCore::parameterLabel(index), kVstParamTextBytes);
 }
 
 void SorvoFilter::getParameterDisplay(VstInt32 index, char* text) {
-  formatParameterDisplay(engine, index, text, kVstParamTextBytes);
+  core.parameterDisplay(index, text, kVstParamTextBytes);
 }
 
 void SorvoFilter::getParameterName(VstInt32 index, char* text) {
-  if (const char* name = parameterName(index)) copyHostText(text, name, kVstParamTextBytes);
+  if (const char* name = PluginCore::parameterName(index))
+    copyHostText(text, name, kVstParamTextBytes);
 }
 
+// The one thing of the block call this format leaves out: the events' frames
+// within the block. Under VST 2.4 the effect ignores them, and each message is
+// in force from the block's first sample, as a change between blocks.
 VstInt32 SorvoFilter::processEvents(VstEvents* events) {
   // VstEvents declares two pointers; hosts allocate numEvents of them, so the
   // list is read through a pointer, not the declared array.
@@ -132,9 +122,9 @@ VstInt32 SorvoFilter::processEvents(VstEvents* events) {
     const VstEvent* event = list[i];
     if (event == nullptr || event->type != kVstMidiType) continue;
     const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
-    engine.handleMidi(static_cast<uint8_t>(midi->midiData[0]),
-                      static_cast<uint8_t>(midi->midiData[1]),
-                      static_cast<uint8_t>(midi->midiData[2]));
+    core.handleMidi(static_cast<uint8_t>(midi->midiData[0]),
+                    static_cast<uint8_t>(midi->midiData[1]),
+                    static_cast<uint8_t>(midi->midiData[2]));
   }
   return 1;
 }
@@ -205,27 +195,33 @@ void SorvoFilter::countDisplayMessage(int32_t index, float value) {
   }
 }
 
-void SorvoFilter::checkTempo() { engine.checkTempo(); }
+void SorvoFilter::checkTempo() { core.checkTempo(); }
 
-bool SorvoFilter::fetchHostTime(HostTime& time) {
+bool SorvoFilter::hostTime(PluginTime& time) {
   const VstTimeInfo* info = getTimeInfo(kTimeRequestMask);
   if (info == nullptr) return false;
-  time.ppqPos = info->ppqPos;
+  time.quarterNotes = info->ppqPos;
   time.tempo = info->tempo;
-  time.barStartPos = info->barStartPos;
+  time.barStartQuarterNotes = info->barStartPos;
   time.timeSigNumerator = info->timeSigNumerator;
-  time.ppqPosValid = (info->flags & kVstPpqPosValid) != 0;
+  time.timeSigDenominator = info->timeSigDenominator;
+  time.playing = (info->flags & kVstTransportPlaying) != 0;
+  time.positionValid = (info->flags & kVstPpqPosValid) != 0;
   time.tempoValid = (info->flags & kVstTempoValid) != 0;
-  time.barsValid = (info->flags & kVstBarsValid) != 0;
-  time.timeSigValid = (info->flags & kVstTimeSigValid) != 0;
+  time.barStartValid = (info->flags & kVstBarsValid) != 0;
+  time.timeSignatureValid = (info->flags & kVstTimeSigValid) != 0;
+  // The transport flag is part of every time record.
+  time.playingValid = true;
   return true;
 }
 
-void SorvoFilter::sendToEditor(int32_t index, float value) {
+// Parameter indices reach the editor as its parameter changes, display
+// messages as its messages; only the latter are counted.
+void SorvoFilter::editorMessage(int32_t index, float value) {
   countDisplayMessage(index, value);
   if (editorView) editorView->setParameter(index, value);
 }
 
-void SorvoFilter::linkedParameterChanged(int32_t index, float value) {
+void SorvoFilter::parameterChangedByEffect(int32_t index, float value) {
   callHost(audioMasterAutomate, index, 0, nullptr, value);
 }

@@ -1,15 +1,18 @@
-// The effect object the host creates: identity, programs, parameters, MIDI and
-// host time around the signal engine.
+// The effect object a VST 2.4 host creates: the plug-in tier (plugin/) in
+// the VST 2.4 layer's effect class. It translates the dispatcher's calls onto
+// the tier and adds what is VST 2.4's alone: the identity and capabilities,
+// the numbered names of the user programs, the editor channel above the
+// parameter indices, the vendor opcodes. The programs and parameters are the
+// whole of what a VST 2.4 host saves (the effect offers no chunk), so the
+// tier's state blob is not used here.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
-#include "formats/vst2/program_bank.h"
-#include "engine/engine_host.h"
 #include "engine/sorvo_engine.h"
-#include "params/parameter_application.h"
 #include "formats/vst2/abi/audio_effect_x.h"
+#include "plugin/plugin_core.h"
 
 class SorvoFilter;
 
@@ -18,10 +21,9 @@ class SorvoFilter;
 // product's editor; null leaves the effect without an editor.
 using EditorFactory = AEffEditor* (*)(SorvoFilter& effect);
 
-class SorvoFilter : public AudioEffectX, private EngineHost, private LinkedParameterListener {
+class SorvoFilter : public AudioEffectX, private PluginOutput, private HostTimeSource {
  public:
   SorvoFilter(audioMasterCallback master, EditorFactory makeEditor);
-  ~SorvoFilter() override;
 
   void suspend() override;
   void resume() override;
@@ -29,6 +31,7 @@ class SorvoFilter : public AudioEffectX, private EngineHost, private LinkedParam
   void setParameter(VstInt32 index, float value) override;
   float getParameter(VstInt32 index) override;
   void setProgram(VstInt32 program) override;
+  VstInt32 getProgram() override { return core.currentProgram(); }
   void setProgramName(char* name) override;
   void getProgramName(char* name) override;
   void getParameterLabel(VstInt32 index, char* label) override;
@@ -49,13 +52,12 @@ class SorvoFilter : public AudioEffectX, private EngineHost, private LinkedParam
   // Makes the next block fetch the host time (and so resend the tempo).
   void checkTempo();
 
-  const SorvoEngine& engineState() const { return engine; }
-  const SvProgram& program(VstInt32 index) const { return programs[index]; }
+  const SorvoEngine& engineState() const { return core.engineState(); }
 
  private:
-  bool fetchHostTime(HostTime& time) override;
-  void sendToEditor(int32_t index, float value) override;
-  void linkedParameterChanged(int32_t index, float value) override;
+  bool hostTime(PluginTime& time) override;
+  void parameterChangedByEffect(int32_t index, float value) override;
+  void editorMessage(int32_t index, float value) override;
 
   // Counted on the audio thread as the messages pass (relaxed: the host reads
   // them between blocks).
@@ -68,9 +70,10 @@ class SorvoFilter : public AudioEffectX, private EngineHost, private LinkedParam
   void countDisplayMessage(int32_t index, float value);
   VstIntPtr reportDisplayTally(void* ptr) const;
 
-  SorvoEngine engine;
   DisplayCounts displayCounts;
-  // The same object as the base's editor.
+  // The same object as the base's editor; declared before the tier, whose
+  // construction already tells the (then absent) editor of the start-up
+  // program.
   AEffEditor* editorView = nullptr;
-  SvProgram* programs = nullptr;
+  PluginCore core;
 };

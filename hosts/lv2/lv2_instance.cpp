@@ -72,7 +72,6 @@ Lv2Instance::Lv2Instance(const Lv2Bundle& pluginBundle, double sampleRate, int m
     : bundle(pluginBundle),
       blockLength(maxBlockLength),
       rate(static_cast<float>(sampleRate)),
-      eventBuffer(kAtomBufferBytes / sizeof(uint64_t)),
       messageBuffer(kAtomBufferBytes / sizeof(uint64_t)),
       messageCapacity(kAtomBufferBytes) {
   chunkType = uridMap.map(LV2_ATOM__Chunk);
@@ -85,7 +84,6 @@ Lv2Instance::Lv2Instance(const Lv2Bundle& pluginBundle, double sampleRate, int m
   beatUnitKey = uridMap.map(LV2_TIME__beatUnit);
   beatsPerMinuteKey = uridMap.map(LV2_TIME__beatsPerMinute);
   speedKey = uridMap.map(LV2_TIME__speed);
-  lv2_atom_forge_init(&forge, uridMap.mapFeatureData());
 
   // Block lengths from one frame (hosts may run that little) to the largest
   // the host will run, and the rate, for plug-ins that ask.
@@ -113,6 +111,12 @@ Lv2Instance::Lv2Instance(const Lv2Bundle& pluginBundle, double sampleRate, int m
   const LilvNode* audio = nodes.uri(LV2_CORE__AudioPort);
   const LilvNode* atom = nodes.uri(LV2_ATOM__AtomPort);
   const LilvNode* optional = nodes.uri(LV2_CORE__connectionOptional);
+  const LilvNode* supports = nodes.uri(LV2_ATOM__supports);
+  const LilvNode* midiEvent = nodes.uri(LV2_MIDI__MidiEvent);
+  const LilvNode* timePosition = nodes.uri(LV2_TIME__Position);
+  const LilvNode* designation = nodes.uri(LV2_CORE__designation);
+  const LilvNode* controlChannel = nodes.uri(LV2_CORE__control);
+  std::optional<std::size_t> midiInput, positionInput, controlInput;
   const uint32_t latencyIndex =
       lilv_plugin_has_latency(p) ? lilv_plugin_get_latency_port_index(p) : UINT32_MAX;
   const uint32_t ports = lilv_plugin_get_num_ports(p);
@@ -128,8 +132,19 @@ Lv2Instance::Lv2Instance(const Lv2Bundle& pluginBundle, double sampleRate, int m
       }
     } else if (lilv_port_is_a(p, port, audio)) {
       (isInput ? audioInputs : audioOutputs).push_back(i);
-    } else if (lilv_port_is_a(p, port, atom) && isInput && !eventPort) {
-      eventPort = i;
+    } else if (lilv_port_is_a(p, port, atom) && isInput) {
+      const std::size_t n = atomInputs.size();
+      AtomInput& in = atomInputs.emplace_back();
+      in.index = i;
+      in.buffer.resize(kAtomBufferBytes / sizeof(uint64_t));
+      lv2_atom_forge_init(&in.forge, uridMap.mapFeatureData());
+      LilvNodes* kinds = lilv_port_get_value(p, port, supports);
+      if (!midiInput && lilv_nodes_contains(kinds, midiEvent)) midiInput = n;
+      if (!positionInput && lilv_nodes_contains(kinds, timePosition)) positionInput = n;
+      lilv_nodes_free(kinds);
+      LilvNodes* designations = lilv_port_get_value(p, port, designation);
+      if (!controlInput && lilv_nodes_contains(designations, controlChannel)) controlInput = n;
+      lilv_nodes_free(designations);
     } else if (lilv_port_is_a(p, port, atom) && !isInput && !messagePort) {
       messagePort = i;
     } else if (!lilv_port_has_property(p, port, optional)) {
@@ -137,6 +152,8 @@ Lv2Instance::Lv2Instance(const Lv2Bundle& pluginBundle, double sampleRate, int m
                          " is of a kind drovanelle cannot connect");
     }
   }
+  routes = {midiInput.value_or(0), positionInput.value_or(0),
+            controlInput.value_or(positionInput.value_or(0))};
   controlValues.resize(controls.size());
   for (std::size_t c = 0; c < controls.size(); ++c) controlValues[c] = controls[c].defaultValue;
   controlOutputValues.assign(controlOutputs.size(), 0.0f);
@@ -164,22 +181,25 @@ void Lv2Instance::connectAtomPorts(bool events, bool messages) {
   eventsConnected = events;
   messagesConnected = messages;
   if (instance == nullptr) return;
-  if (eventPort)
-    lilv_instance_connect_port(instance, *eventPort, events ? eventBuffer.data() : nullptr);
+  for (AtomInput& in : atomInputs)
+    lilv_instance_connect_port(instance, in.index, events ? in.buffer.data() : nullptr);
   if (messagePort)
     lilv_instance_connect_port(instance, *messagePort, messages ? messageBuffer.data() : nullptr);
 }
 
-void Lv2Instance::startEvents() {
-  if (eventsStarted) return;
-  lv2_atom_forge_set_buffer(&forge, reinterpret_cast<uint8_t*>(eventBuffer.data()),
+Lv2Instance::AtomInput& Lv2Instance::startEvents(std::size_t input) {
+  AtomInput& in = atomInputs[input];
+  if (in.started) return in;
+  lv2_atom_forge_set_buffer(&in.forge, reinterpret_cast<uint8_t*>(in.buffer.data()),
                             kAtomBufferBytes);
-  lv2_atom_forge_sequence_head(&forge, &sequenceFrame, 0);
-  eventsStarted = true;
+  lv2_atom_forge_sequence_head(&in.forge, &in.sequenceFrame, 0);
+  in.started = true;
+  return in;
 }
 
 void Lv2Instance::addMidi(int64_t frame, const uint8_t* bytes, uint32_t size) {
-  startEvents();
+  if (atomInputs.empty()) return;
+  LV2_Atom_Forge& forge = startEvents(routes.midi).forge;
   lv2_atom_forge_frame_time(&forge, frame);
   lv2_atom_forge_atom(&forge, size, midiEventType);
   // Writes the bytes and pads to the next atom.
@@ -187,7 +207,8 @@ void Lv2Instance::addMidi(int64_t frame, const uint8_t* bytes, uint32_t size) {
 }
 
 void Lv2Instance::addPosition(int64_t frame, const Lv2TimePosition& p) {
-  startEvents();
+  if (atomInputs.empty()) return;
+  LV2_Atom_Forge& forge = startEvents(routes.position).forge;
   LV2_Atom_Forge_Frame object;
   lv2_atom_forge_frame_time(&forge, frame);
   lv2_atom_forge_object(&forge, &object, 0, positionType);
@@ -219,7 +240,8 @@ void Lv2Instance::addPosition(int64_t frame, const Lv2TimePosition& p) {
 }
 
 void Lv2Instance::addObject(int64_t frame, LV2_URID type) {
-  startEvents();
+  if (atomInputs.empty()) return;
+  LV2_Atom_Forge& forge = startEvents(routes.objects).forge;
   LV2_Atom_Forge_Frame object;
   lv2_atom_forge_frame_time(&forge, frame);
   lv2_atom_forge_object(&forge, &object, 0, type);
@@ -244,9 +266,11 @@ void Lv2Instance::run(float* const* inputs, float* const* outputs, uint32_t fram
   for (std::size_t c = 0; c < audioOutputs.size(); ++c)
     lilv_instance_connect_port(instance, audioOutputs[c], outputs ? outputs[c] : nullptr);
 
-  startEvents();
-  lv2_atom_forge_pop(&forge, &sequenceFrame);
-  eventsStarted = false;
+  for (std::size_t i = 0; i < atomInputs.size(); ++i) {
+    AtomInput& in = startEvents(i);
+    lv2_atom_forge_pop(&in.forge, &in.sequenceFrame);
+    in.started = false;
+  }
   auto* out = reinterpret_cast<LV2_Atom_Sequence*>(messageBuffer.data());
   out->atom.size = messageCapacity;
   out->atom.type = chunkType;

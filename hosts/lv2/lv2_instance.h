@@ -1,8 +1,10 @@
 // One instance of an LV2 plug-in as a host runs it: instantiated through lilv
 // with the host's features (URID map and unmap, block-length options), its
-// control inputs held by the host at their defaults, an atom input the host
+// control inputs held by the host at their defaults, atom inputs the host
 // fills with MIDI, time:Position and other objects for each run, and an atom
-// output the host reads after it. Threads: the caller's; run is the audio
+// output the host reads after it. Where a plug-in has several atom inputs,
+// each kind of event goes where the plug-in's description says it is taken
+// (atom:supports, and lv2:control for other objects), as hosts route them. Threads: the caller's; run is the audio
 // thread's and allocates nothing once the events of a run are added.
 #pragma once
 
@@ -62,7 +64,7 @@ class Lv2Instance {
   const std::vector<Lv2ControlPort>& controlInputs() const { return controls; }
   int audioInputCount() const { return static_cast<int>(audioInputs.size()); }
   int audioOutputCount() const { return static_cast<int>(audioOutputs.size()); }
-  bool hasEventInput() const { return eventPort.has_value(); }
+  bool hasEventInput() const { return !atomInputs.empty(); }
   bool hasMessageOutput() const { return messagePort.has_value(); }
   // The latency the plug-in reported at its last run, 0 without a latency port.
   float latency() const;
@@ -77,7 +79,7 @@ class Lv2Instance {
   // The atom output's capacity as announced before each run.
   void setMessageCapacity(uint32_t bytes) { messageCapacity = bytes; }
 
-  // Events for the next run, in frame order.
+  // Events for the next run, in frame order (each kind among its own).
   void addMidi(int64_t frame, const uint8_t* bytes, uint32_t size);
   void addPosition(int64_t frame, const Lv2TimePosition& position);
   // An object of the given type without properties.
@@ -101,7 +103,22 @@ class Lv2Instance {
   bool outputSequenceValid() const;
 
  private:
-  void startEvents();
+  struct AtomInput {
+    uint32_t index = 0;
+    // 8-byte units keep the atoms aligned.
+    std::vector<uint64_t> buffer;
+    LV2_Atom_Forge forge{};
+    LV2_Atom_Forge_Frame sequenceFrame{};
+    bool started = false;
+  };
+  // The input that takes events of a kind: the first that says it supports
+  // them, else the first input.
+  struct AtomRoutes {
+    std::size_t midi = 0;
+    std::size_t position = 0;
+    std::size_t objects = 0;
+  };
+  AtomInput& startEvents(std::size_t input);
 
   const Lv2Bundle& bundle;
   UridMap uridMap;
@@ -122,7 +139,8 @@ class Lv2Instance {
   std::optional<uint32_t> latencyPort;
   std::vector<uint32_t> audioInputs;
   std::vector<uint32_t> audioOutputs;
-  std::optional<uint32_t> eventPort;
+  std::vector<AtomInput> atomInputs;
+  AtomRoutes routes;
   std::optional<uint32_t> messagePort;
 
   // Mapped up front, so that a run maps nothing.
@@ -132,13 +150,8 @@ class Lv2Instance {
   LV2_URID positionType;
   LV2_URID barKey, barBeatKey, beatsPerBarKey, beatUnitKey, beatsPerMinuteKey, speedKey;
 
-  // 8-byte units keep the atoms aligned.
-  std::vector<uint64_t> eventBuffer;
   std::vector<uint64_t> messageBuffer;
   uint32_t messageCapacity;
   bool eventsConnected = true;
   bool messagesConnected = true;
-  LV2_Atom_Forge forge{};
-  LV2_Atom_Forge_Frame sequenceFrame{};
-  bool eventsStarted = false;
 };

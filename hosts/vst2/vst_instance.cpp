@@ -165,6 +165,9 @@ VstIntPtr VstInstance::answer(AEffect* effect, VstInt32 opcode, VstInt32 index, 
       return 0;
     case audioMasterGetTime:
       hostCounters.timeRequests.fetch_add(1);
+      if (TimeAnswerSource* source = timeSource.load()) {
+        return reinterpret_cast<VstIntPtr>(source->timeAnswer());
+      }
       return reinterpret_cast<VstIntPtr>(timeAnswer.load());
     case audioMasterGetSampleRate:
       return static_cast<VstIntPtr>(sampleRate.load());

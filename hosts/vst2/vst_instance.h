@@ -53,6 +53,18 @@ struct WrittenText {
   std::string text() const;
 };
 
+// Makes the answer to a time request at the moment the effect asks, for an
+// owner that keeps the transport in a record of its own. Entered from the
+// thread the effect asks on.
+class TimeAnswerSource {
+ public:
+  // Null: no time information.
+  virtual const VstTimeInfo* timeAnswer() = 0;
+
+ protected:
+  ~TimeAnswerSource() = default;
+};
+
 class VstInstance {
  public:
   // Creates the effect and opens it (effOpen); created() tells whether the
@@ -95,6 +107,10 @@ class VstInstance {
   // What audioMasterGetTime answers from now on; null answers 0. The record
   // must stay valid while the effect may ask.
   void answerTime(const VstTimeInfo* info) { timeAnswer.store(info); }
+  // From now on audioMasterGetTime answers what the source makes when asked
+  // (null: the record answerTime chose). The source must outlive the effect's
+  // requests.
+  void answerTimeFrom(TimeAnswerSource* source) { timeSource.store(source); }
 
   // Calls opcode with a buffer of `bytes` bytes pre-filled with `fill`.
   WrittenText readText(VstInt32 opcode, VstInt32 index, VstIntPtr value, std::size_t bytes,
@@ -119,6 +135,7 @@ class VstInstance {
   std::atomic<float> sampleRate;
   std::atomic<VstInt32> blockSize;
   std::atomic<const VstTimeInfo*> timeAnswer{nullptr};
+  std::atomic<TimeAnswerSource*> timeSource{nullptr};
   HostCounters hostCounters;
   VstEventList eventList;
   mutable std::mutex recordedMutex;

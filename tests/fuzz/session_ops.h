@@ -9,9 +9,9 @@
 #include <span>
 
 #include "formats/vst2/abi/vst2_abi.h"
+#include "hosts/effect/channel_buffers.h"
 #include "tests/fuzz/fuzz_host.h"
 #include "tests/fuzz/fuzz_reader.h"
-#include "hosts/vst2/channel_buffers.h"
 
 // The longest block a session processes.
 inline constexpr int kMaxFuzzFrames = 4096;

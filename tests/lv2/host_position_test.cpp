@@ -1,4 +1,4 @@
-// time:Position objects as the engine's host-time record: conversion to
+// time:Position objects as the plug-in tier's host-time record: conversion to
 // quarter notes, partial updates, and the count between objects.
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ PositionUpdate fullPosition(double bar, double barBeat, double beatsPerBar, doub
 
 TEST(HostPosition, NothingSentIsNoTimeInformation) {
   HostPosition position;
-  HostTime time;
+  PluginTime time;
   EXPECT_FALSE(position.timeAt(0, time));
 }
 
@@ -28,11 +28,11 @@ TEST(HostPosition, BeatsOfTheBeatUnitBecomeQuarterNotes) {
   HostPosition position;
   position.setSampleRate(48000.0);
   position.update(fullPosition(2, 3, 6, 8, 120, 1), 0);
-  HostTime time;
+  PluginTime time;
   ASSERT_TRUE(position.timeAt(0, time));
-  EXPECT_TRUE(time.ppqPosValid && time.barsValid && time.tempoValid && time.timeSigValid);
-  EXPECT_EQ(time.ppqPos, 7.5);
-  EXPECT_EQ(time.barStartPos, 6.0);
+  EXPECT_TRUE(time.positionValid && time.barStartValid && time.tempoValid && time.timeSignatureValid);
+  EXPECT_EQ(time.quarterNotes, 7.5);
+  EXPECT_EQ(time.barStartQuarterNotes, 6.0);
   EXPECT_EQ(time.tempo, 60.0);
   EXPECT_EQ(time.timeSigNumerator, 6);
 }
@@ -42,10 +42,10 @@ TEST(HostPosition, TheTransportRollsOnAcrossTheBarAndStandsStillAtSpeedZero) {
   position.setSampleRate(48000.0);  // 120 beats a minute: a beat every 24000 frames
   position.update(fullPosition(0, 3.5, 4, 4, 120, 1), 0);
   position.endRun(24000);
-  HostTime time;
+  PluginTime time;
   ASSERT_TRUE(position.timeAt(0, time));
-  EXPECT_DOUBLE_EQ(time.ppqPos, 4.5);
-  EXPECT_EQ(time.barStartPos, 4.0);
+  EXPECT_DOUBLE_EQ(time.quarterNotes, 4.5);
+  EXPECT_EQ(time.barStartQuarterNotes, 4.0);
 
   // Only the speed changes, half way into the next run: the position
   // continues from there and then stands.
@@ -54,9 +54,9 @@ TEST(HostPosition, TheTransportRollsOnAcrossTheBarAndStandsStillAtSpeedZero) {
   position.update(stop, 12000);
   position.endRun(24000);
   ASSERT_TRUE(position.timeAt(0, time));
-  EXPECT_DOUBLE_EQ(time.ppqPos, 5.0);
+  EXPECT_DOUBLE_EQ(time.quarterNotes, 5.0);
   ASSERT_TRUE(position.timeAt(48000, time));
-  EXPECT_DOUBLE_EQ(time.ppqPos, 5.0);
+  EXPECT_DOUBLE_EQ(time.quarterNotes, 5.0);
 }
 
 TEST(HostPosition, APositionWithoutBarGivesTempoButNoPosition) {
@@ -65,10 +65,10 @@ TEST(HostPosition, APositionWithoutBarGivesTempoButNoPosition) {
   tempoOnly.beatsPerMinute = 90.0;
   tempoOnly.beatsPerBar = 3.0;
   position.update(tempoOnly, 0);
-  HostTime time;
+  PluginTime time;
   ASSERT_TRUE(position.timeAt(0, time));
-  EXPECT_FALSE(time.ppqPosValid);
-  EXPECT_FALSE(time.barsValid);
+  EXPECT_FALSE(time.positionValid);
+  EXPECT_FALSE(time.barStartValid);
   EXPECT_TRUE(time.tempoValid);
   EXPECT_EQ(time.tempo, 90.0);
   EXPECT_EQ(time.timeSigNumerator, 3);

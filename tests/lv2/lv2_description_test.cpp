@@ -97,7 +97,7 @@ TEST_F(Lv2Description, AFilterPluginByVandrekWithTheUridMapAsItsOnlyRequirement)
   EXPECT_EQ(lilv_plugin_get_latency_port_index(plugin), static_cast<uint32_t>(kLatencyPort));
 }
 
-TEST_F(Lv2Description, ThirtyControlInputsInIndexOrderThenStereoAudioAndTwoAtomPorts) {
+TEST_F(Lv2Description, ThirtyControlInputsInIndexOrderThenStereoAudioAndThreeAtomPorts) {
   ASSERT_NE(plugin, nullptr);
   const LilvNode* input = uri(LV2_CORE__InputPort);
   const LilvNode* output = uri(LV2_CORE__OutputPort);
@@ -108,12 +108,49 @@ TEST_F(Lv2Description, ThirtyControlInputsInIndexOrderThenStereoAudioAndTwoAtomP
             static_cast<uint32_t>(kNumParams));
   EXPECT_EQ(lilv_plugin_get_num_ports_of_class(plugin, input, audio, nullptr), 2u);
   EXPECT_EQ(lilv_plugin_get_num_ports_of_class(plugin, output, audio, nullptr), 2u);
-  EXPECT_EQ(lilv_plugin_get_num_ports_of_class(plugin, input, atom, nullptr), 1u);
+  EXPECT_EQ(lilv_plugin_get_num_ports_of_class(plugin, input, atom, nullptr), 2u);
   EXPECT_EQ(lilv_plugin_get_num_ports_of_class(plugin, output, atom, nullptr), 1u);
   ASSERT_EQ(lilv_plugin_get_num_ports(plugin), static_cast<uint32_t>(kNumPorts));
   for (uint32_t i = 0; i < kNumParams; ++i) {
     const LilvPort* port = lilv_plugin_get_port_by_index(plugin, i);
     EXPECT_TRUE(lilv_port_is_a(plugin, port, input) && lilv_port_is_a(plugin, port, control)) << i;
+  }
+}
+
+// Ardour connects an atom input that takes MIDI only where the track has MIDI
+// and writes time:Position only to one that takes no MIDI: the host time and
+// the editor's requests need the second kind. Symbols are what sessions keep.
+TEST_F(Lv2Description, MidiAndHostTimeArriveOnSeparateAtomInputs) {
+  ASSERT_NE(plugin, nullptr);
+  struct AtomInputCase {
+    uint32_t index;
+    const char* symbol;
+    bool takesMidi;
+    bool takesPosition;
+    bool controlChannel;
+  };
+  const AtomInputCase cases[] = {
+      {kMidiInPort, "control", true, false, false},
+      {kTimeInPort, "time", false, true, true},
+  };
+  const LilvNode* supports = uri("http://lv2plug.in/ns/ext/atom#supports");
+  const LilvNode* designation = uri(LV2_CORE__designation);
+  for (const AtomInputCase& c : cases) {
+    SCOPED_TRACE(c.symbol);
+    const LilvPort* port = lilv_plugin_get_port_by_index(plugin, c.index);
+    ASSERT_NE(port, nullptr);
+    EXPECT_STREQ(lilv_node_as_string(lilv_port_get_symbol(plugin, port)), c.symbol);
+    EXPECT_TRUE(lilv_port_is_a(plugin, port, uri(LV2_CORE__InputPort)));
+    EXPECT_TRUE(lilv_port_has_property(plugin, port, uri(LV2_CORE__connectionOptional)));
+    LilvNodes* kinds = lilv_port_get_value(plugin, port, supports);
+    EXPECT_EQ(lilv_nodes_contains(kinds, uri("http://lv2plug.in/ns/ext/midi#MidiEvent")),
+              c.takesMidi);
+    EXPECT_EQ(lilv_nodes_contains(kinds, uri("http://lv2plug.in/ns/ext/time#Position")),
+              c.takesPosition);
+    lilv_nodes_free(kinds);
+    LilvNodes* designations = lilv_port_get_value(plugin, port, designation);
+    EXPECT_EQ(lilv_nodes_contains(designations, uri(LV2_CORE__control)), c.controlChannel);
+    lilv_nodes_free(designations);
   }
 }
 

@@ -6,16 +6,20 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <lilv/lilv.h>
+#include <lv2/atom/atom.h>
+#include <lv2/state/state.h>
 
 #include "params/factory_programs.h"
 #include "engine/editor_messages.h"
 #include "formats/lv2/lv2_uris.h"
 #include "params/parameter_ids.h"
+#include "plugin/plugin_state.h"
 #include "tests/lv2/lv2_test_host.h"
 #include "tests/support/plugin_host.h"
 
@@ -488,6 +492,129 @@ TEST(Lv2State, RestoringTheSavedStateBringsTheSoundBackExactly) {
   EXPECT_EQ(firstDifference(expected, render(restored)), -1);
   EXPECT_NE(firstDifference(expected, render(portsOnly)), -1);
   lilv_state_free(state);
+}
+
+// The plug-in's state interface over properties kept here, by key.
+class PropertyStore {
+ public:
+  struct Property {
+    uint32_t type;
+    std::vector<uint8_t> bytes;
+  };
+
+  LV2_State_Status save(Lv2TestHost& host) {
+    return interfaceOf(host)->save(handleOf(host), store, this, 0, nullptr);
+  }
+  LV2_State_Status restore(Lv2TestHost& host) {
+    return interfaceOf(host)->restore(handleOf(host), retrieve, this, 0, nullptr);
+  }
+
+  std::map<uint32_t, Property> properties;
+
+ private:
+  static const LV2_State_Interface* interfaceOf(Lv2TestHost& host) {
+    return static_cast<const LV2_State_Interface*>(
+        lilv_instance_get_extension_data(host.lilvInstance(), LV2_STATE__interface));
+  }
+  static LV2_Handle handleOf(Lv2TestHost& host) {
+    return lilv_instance_get_handle(host.lilvInstance());
+  }
+
+  static LV2_State_Status store(LV2_State_Handle handle, uint32_t key, const void* value,
+                                size_t size, uint32_t type, uint32_t) {
+    const auto* bytes = static_cast<const uint8_t*>(value);
+    static_cast<PropertyStore*>(handle)->properties[key] = {type, {bytes, bytes + size}};
+    return LV2_STATE_SUCCESS;
+  }
+  static const void* retrieve(LV2_State_Handle handle, uint32_t key, size_t* size, uint32_t* type,
+                              uint32_t* flags) {
+    auto& properties = static_cast<PropertyStore*>(handle)->properties;
+    const auto found = properties.find(key);
+    if (found == properties.end()) return nullptr;
+    *size = found->second.bytes.size();
+    *type = found->second.type;
+    *flags = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
+    return found->second.bytes.data();
+  }
+};
+
+// An instance whose ports alone cannot bring back its sound: hold set, then an
+// attack that pushes it up.
+void linkedSession(Lv2TestHost& host) {
+  std::vector<float> left(64, 0.0f), right(64, 0.0f);
+  host.activate();
+  host.setControl(kHold, 0.1f);
+  host.run(left.data(), right.data(), 64);
+  host.setControl(kAttack, 1.0f);
+  host.run(left.data(), right.data(), 64);
+}
+
+Stereo render(Lv2TestHost& host) {
+  Stereo out = testInput(22050);
+  host.runStereo(out.left, out.right, 256);
+  return out;
+}
+
+// The ports of portsFrom, then as many frames as linkedSession runs.
+Stereo renderAfterRestore(Lv2TestHost& host, const Lv2TestHost& portsFrom) {
+  std::vector<float> left(64, 0.0f), right(64, 0.0f);
+  for (uint32_t i = 0; i < kNumParams; ++i) host.setControl(i, portsFrom.control(i));
+  host.run(left.data(), right.data(), 64);
+  host.run(left.data(), right.data(), 64);
+  return render(host);
+}
+
+// Sessions saved before the state blob kept the engine's 30 values as a
+// vector of floats; they still restore the sound.
+TEST(Lv2State, SessionsSavedBeforeTheBlobStillRestore) {
+  Lv2TestHost original;
+  linkedSession(original);
+  PropertyStore saved;
+  ASSERT_EQ(saved.save(original), LV2_STATE_SUCCESS);
+  const auto& blob = saved.properties.at(original.map(lv2_uris::kStateSetting)).bytes;
+  PluginSetting setting;
+  ASSERT_EQ(decodeSetting(blob, setting), StateRefusal::kAccepted);
+
+  struct {
+    LV2_Atom_Vector_Body body;
+    float values[kNumParams];
+  } vector{{sizeof(float), original.map(LV2_ATOM__Float)}, {}};
+  std::memcpy(vector.values, setting.values, sizeof vector.values);
+  const auto* vectorBytes = reinterpret_cast<const uint8_t*>(&vector);
+  PropertyStore older;
+  older.properties[original.map(lv2_uris::kStateParameters)] = {
+      original.map(LV2_ATOM__Vector), {vectorBytes, vectorBytes + sizeof vector}};
+  const uint32_t portsKey = original.map(lv2_uris::kStatePortValues);
+  older.properties[portsKey] = saved.properties.at(portsKey);
+
+  Lv2TestHost restored;
+  restored.activate();
+  ASSERT_EQ(older.restore(restored), LV2_STATE_SUCCESS);
+  Lv2TestHost portsOnly;
+  portsOnly.activate();
+
+  const Stereo expected = render(original);
+  EXPECT_EQ(firstDifference(expected, renderAfterRestore(restored, original)), -1);
+  EXPECT_NE(firstDifference(expected, renderAfterRestore(portsOnly, original)), -1);
+}
+
+TEST(Lv2State, ARefusedBlobChangesNothing) {
+  Lv2TestHost original;
+  linkedSession(original);
+  PropertyStore saved;
+  ASSERT_EQ(saved.save(original), LV2_STATE_SUCCESS);
+  saved.properties.at(original.map(lv2_uris::kStateSetting)).bytes[0] ^= 0xFF;
+
+  Lv2TestHost target;
+  target.activate();
+  target.setControl(kFilterQ, 0.2f);
+  EXPECT_NE(saved.restore(target), LV2_STATE_SUCCESS);
+  Lv2TestHost untouched;
+  untouched.activate();
+  untouched.setControl(kFilterQ, 0.2f);
+  EXPECT_EQ(firstDifference(renderAfterRestore(untouched, untouched),
+                            renderAfterRestore(target, untouched)),
+            -1);
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ class Lv2UiTest : public ::testing::Test {
   // The UI's requests go to the DSP module; its messages back to the UI.
   void forwardWrites() {
     for (const Written& w : written) {
-      if (w.port == kEventsInPort && w.format == dsp.map(LV2_ATOM__eventTransfer)) {
+      if (w.port == kTimeInPort && w.format == dsp.map(LV2_ATOM__eventTransfer)) {
         const auto* object = reinterpret_cast<const LV2_Atom_Object*>(w.data.data());
         dsp.addObject(0, dsp.unmap(object->body.otype));
       } else if (w.port < static_cast<uint32_t>(kNumParams) && w.format == 0) {
@@ -207,10 +207,10 @@ TEST_F(Lv2UiTest, OpensEmbeddedInTheParentAtTheEditorsSizeAndTellsThePlugin) {
 
   // The editor's open asks for the tempo: the plug-in hears of it at the
   // first idle, not during instantiation.
-  EXPECT_TRUE(writesTo(kEventsInPort).empty());
+  EXPECT_TRUE(writesTo(kTimeInPort).empty());
   idle();
-  ASSERT_EQ(writesTo(kEventsInPort).size(), 1u);
-  EXPECT_EQ(writesTo(kEventsInPort)[0].format, dsp.map(LV2_ATOM__eventTransfer));
+  ASSERT_EQ(writesTo(kTimeInPort).size(), 1u);
+  EXPECT_EQ(writesTo(kTimeInPort)[0].format, dsp.map(LV2_ATOM__eventTransfer));
 }
 
 TEST_F(Lv2UiTest, APortEventMovesItsControl) {

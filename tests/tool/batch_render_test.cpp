@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <limits>
 
+#include "batch/batch_render.h"
 #include "tests/tool/audio_fixtures.h"
 #include "tests/tool/tool_runner.h"
-#include "tools/batch_render.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
-// The transport the tool shows a plug-in: playing from bar 1 at the first
-// sample, ppq position and bar start following the block position.
+// The transport the tool shows a plug-in, as a VST 2.4 plug-in is told it:
+// playing from bar 1 at the first sample, ppq position and bar start
+// following the block position.
 #include <gtest/gtest.h>
 
+#include "hosts/vst2/vst_time_info.h"
 #include "tools/host_transport.h"
 
 namespace {
@@ -21,7 +23,7 @@ TEST_P(HostTransportPosition, PpqAndBarStartFollowTheSamplePosition) {
   const TransportCase& c = GetParam();
   HostTransport transport(44100.0, {c.tempo, c.numerator, c.denominator});
   transport.moveTo(c.samplePos);
-  const VstTimeInfo& info = transport.timeInfo();
+  const VstTimeInfo info = vstTimeInfoOf(transport.record(), 44100.0);
   EXPECT_DOUBLE_EQ(info.samplePos, static_cast<double>(c.samplePos));
   EXPECT_NEAR(info.ppqPos, c.ppqPos, 1e-9);
   EXPECT_DOUBLE_EQ(info.barStartPos, c.barStartPos);
@@ -42,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HostTransport, ClaimsAPlayingTransportWithTempoBarsAndSignature) {
   HostTransport transport(48000.0, {140.0, 7, 8});
-  const VstTimeInfo& info = transport.timeInfo();
+  const VstTimeInfo info = vstTimeInfoOf(transport.record(), 48000.0);
   EXPECT_EQ(info.flags, kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid | kVstBarsValid |
                             kVstTimeSigValid);
   EXPECT_EQ(info.sampleRate, 48000.0);

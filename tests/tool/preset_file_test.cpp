@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
+#include "cli/tool_error.h"
+#include "presets/preset_file.h"
 #include "tests/tool/preset_bytes.h"
-#include "tools/preset_file.h"
-#include "tools/tool_error.h"
 
 namespace {
 

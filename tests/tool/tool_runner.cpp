@@ -31,6 +31,8 @@ std::string monoFixturePluginPath() { return FIXTURE_1x1_PATH; }
 std::string halfGainFixturePluginPath() { return FIXTURE_2x2_PATH; }
 std::string programFixturePluginPath() { return PROGRAM_FIXTURE_PLUGIN_PATH; }
 std::string chunkFixturePluginPath() { return CHUNK_FIXTURE_PLUGIN_PATH; }
+std::string crashingModulePath() { return CRASHING_MODULE_PATH; }
+std::string hangingModulePath() { return HANGING_MODULE_PATH; }
 std::string fixturePluginPath(const std::string& layout) {
   if (layout == "1x1") return FIXTURE_1x1_PATH;
   if (layout == "2x2") return FIXTURE_2x2_PATH;

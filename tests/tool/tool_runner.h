@@ -21,6 +21,9 @@ std::string monoFixturePluginPath();
 std::string halfGainFixturePluginPath();
 std::string programFixturePluginPath();  // programs as parameter values
 std::string chunkFixturePluginPath();    // programs in chunks
+// Modules whose VST 2.4 entry crashes, and one whose entry never returns.
+std::string crashingModulePath();
+std::string hangingModulePath();
 // The fixture effect of a channel layout, "INxOUT" as tests/CMakeLists.txt
 // builds them (1x1, 2x2, 1x2-legacy, 2x1, 2x6, 0x2, 2x2-none).
 std::string fixturePluginPath(const std::string& layout);

@@ -1,0 +1,29 @@
+// A VST 2.4 effect's editor opened without a parent window for a render.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "hosts/effect/offscreen_editor.h"
+
+class VstEffect;
+
+// Through effEditOpen with a null parent, effEditIdle, and the snapshot
+// request of our vendor-specific opcodes.
+class VstOffscreenEditor : public OffscreenEditor {
+ public:
+  // Throws EffectHostError when the plug-in has no editor or cannot open it.
+  VstOffscreenEditor(const VstEffect& effect, double sampleRate);
+  ~VstOffscreenEditor() override;
+  VstOffscreenEditor(const VstOffscreenEditor&) = delete;
+  VstOffscreenEditor& operator=(const VstOffscreenEditor&) = delete;
+
+  void advance(int64_t frames) override;
+  void idle() override;
+  void writeSnapshot(const std::string& path) override;
+
+ private:
+  const VstEffect& plugin;
+  int64_t idleInterval;
+  int64_t sinceIdle = 0;
+};
