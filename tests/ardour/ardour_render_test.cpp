@@ -70,7 +70,7 @@ const RenderCase kCases[] = {
     {"program", "\"Banjo Pluck\", triggered by transients", "Banjo Pluck", 120.0, {}},
     // On the host's beat grid, every quarter note. Ardour hands a plug-in its
     // position in whole ticks of 1/1920 quarter note, which at most tempos
-    // moves a grid point by up to half a tick (4 samples at 128 BPM) against
+    // moves a grid point by up to half a tick (5.4 samples at 128 BPM) against
     // the exact position `drovanelle render` gives. At this tempo a beat is
     // 15728.64 samples and a block of 1024 samples exactly 125 ticks, so
     // every position Ardour gives is exact, and no grid point in the clip lies
