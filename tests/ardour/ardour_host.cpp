@@ -1,6 +1,7 @@
 #include "tests/ardour/ardour_host.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -30,6 +32,9 @@ std::string readWholeFile(const std::string& path) {
 // format's own point at an empty folder.
 const char* const kPluginPathVariables[] = {"LXVST_PATH", "VST_PATH", "VST3_PATH", "LV2_PATH",
                                             "LADSPA_PATH"};
+
+// Far beyond the few seconds a run takes.
+constexpr std::chrono::seconds kLongestRun(60);
 
 bool overridden(const std::string& entry, const std::vector<std::string>& names) {
   for (const std::string& name : names) {
@@ -93,7 +98,7 @@ ArdourHost::ArdourHost(ArdourPrograms ardour, PluginFormat plugin, std::string h
 }
 
 ProcessRun ArdourHost::scan() const {
-  if (format.scanner.empty()) return {0, ""};
+  if (format.scanner.empty()) return {0, false, ""};
   return run({programs.libraryDir + "/" + format.scanner, "-f", pluginCopy});
 }
 
@@ -161,11 +166,23 @@ ProcessRun ArdourHost::run(const std::vector<std::string>& args) const {
   const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " + args[0]);
+  // A hung host ends here, with what it printed, rather than at CTest's
+  // timeout without it.
+  const auto deadline = std::chrono::steady_clock::now() + kLongestRun;
   int status = 0;
-  waitpid(child, &status, 0);
   ProcessRun result;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      result.hung = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.output = readWholeFile(outputPath);
+  if (result.hung) result.output += "\n[killed: still running after 60 s]\n";
   return result;
 }
 

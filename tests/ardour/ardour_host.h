@@ -29,8 +29,9 @@ struct PluginFormat {
 };
 
 struct ProcessRun {
-  int exitCode = -1;  // 128 + the signal when one ended it
-  std::string output; // standard output and standard error
+  int exitCode = -1;   // 128 + the signal when one ended it
+  bool hung = false;   // killed after a minute
+  std::string output;  // standard output and standard error
 };
 
 // A parameter as Ardour's and drovanelle's command lines take it.

@@ -190,7 +190,15 @@ TEST_P(ArdourRender, EqualsTheCommandLineHostFromOneSecondOn) {
 
   for (int n = 1; n <= kRendersPerCase; ++n) {
     const std::string output = scratch.path("ardour-" + std::to_string(n) + ".wav");
-    const ProcessRun exported = host.exportSession(session, output);
+    ProcessRun exported = host.exportSession(session, output);
+    if (exported.hung) {
+      // Now and then ardourN-export never starts exporting: its main thread and
+      // its butler thread wait for each other. That is Ardour's; once more.
+      std::printf("%s, %s: ardour-export %d hung before exporting; run again\n",
+                  format.name.c_str(), c.description, n);
+      exported = host.exportSession(session, output);
+    }
+    ASSERT_FALSE(exported.hung) << "export " << n << " hung twice:\n" << tail(exported.output);
     ASSERT_EQ(exported.exitCode, 0) << "export " << n << " failed:\n" << tail(exported.output);
     // ardourN-export exits 0 whatever happened: the file tells.
     ASSERT_TRUE(std::filesystem::exists(output)) << "export " << n << " wrote nothing:\n"
