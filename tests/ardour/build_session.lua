@@ -23,6 +23,15 @@ if program ~= "" then
   local preset = plugin:preset_by_label (program)
   assert (preset, "no program " .. program)
   assert (plugin:load_preset (preset), "cannot load the program " .. program)
+  -- Without its editor window Ardour leaves its own controls at the values
+  -- they had, saves those beside the plug-in's state and, now and then,
+  -- applies them when it loads the session: they take the program's values.
+  for index = 0, plugin:parameter_count () - 1 do
+    local value, arguments = ARDOUR.LuaAPI.get_processor_param (insert, index, true)
+    if not arguments[3] then break end
+    -- (refused for the plug-in's output controls)
+    ARDOUR.LuaAPI.set_processor_param (insert, index, value)
+  end
 end
 
 for i = 7, #arg do
