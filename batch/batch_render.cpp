@@ -71,6 +71,10 @@ int reportingFailures(int descriptor, const std::function<void()>& work) {
   try {
     work();
     return 0;
+  } catch (const UsageError& error) {
+    // A mistake in the command line, which the batch reports as one.
+    sendLine(descriptor, std::string("E ") + error.what());
+    return 2;
   } catch (const std::exception& error) {
     sendLine(descriptor, std::string("E ") + error.what());
     return 1;
@@ -109,8 +113,10 @@ void refuseCollisions(const BatchOptions& options, const std::vector<std::string
   for (const std::string& input : options.inputs) read.push_back({input, "the input"});
   const RenderOptions& render = options.render;
   if (render.midiPath) read.push_back({*render.midiPath, "the MIDI file"});
-  if (render.effect.presetPath) read.push_back({*render.effect.presetPath, "the preset file"});
-  read.push_back({render.effect.pluginPath, "the plug-in"});
+  for (const ChainEffect& effect : render.chain) {
+    if (effect.settings.presetPath) read.push_back({*effect.settings.presetPath, "the preset file"});
+    read.push_back({effect.settings.pluginPath, "the plug-in"});
+  }
   std::map<std::string, const NamedFile*> readByName;
   for (const NamedFile& file : read) readByName.emplace(resolvedName(file.path), &file);
   for (std::size_t i = 0; i < outputs.size(); ++i) {
@@ -205,9 +211,10 @@ void checkSettings(const BatchOptions& options) {
   job.received += '\n';
   readReports(job);
   const ChildEnd outcome = waitForChild(check.pid);
+  if (job.failure && outcome.exited && outcome.exitCode == 2) throw UsageError(*job.failure);
   if (job.failure) throw ToolError(*job.failure);
   if (!outcome.exited || outcome.exitCode != 0) {
-    throw ToolError("the plug-in " + render.effect.pluginPath +
+    throw ToolError("the plug-in " + render.chain.front().settings.pluginPath +
                     " failed while it was prepared: " + endedWithout(outcome));
   }
 }

@@ -14,7 +14,7 @@ class AudioSource {
   virtual int64_t expectedFrames() const = 0;
   // The sample format an output keeps unless --format says otherwise.
   virtual SampleFormat naturalFormat() const = 0;
-  // 1 (mono) or 2 (stereo).
+  // 1 (mono) or 2 (stereo); 0 for the silent length an instrument plays over.
   virtual int channels() const = 0;
   // Reads up to `frames` frames into one array per channel; fewer than asked
   // means the input has ended. Throws ToolError on a read error.

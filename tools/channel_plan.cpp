@@ -27,7 +27,7 @@ ChannelPlan planChannels(const std::string& pluginPath, int effectInputs, int ef
                          int fileChannels, bool allOutputs) {
   if (effectInputs <= 0) {
     throw ToolError(pluginPath + " has no audio input (an instrument, with " + std::to_string(effectOutputs) +
-                    (effectOutputs == 1 ? " output" : " outputs") + "); drovanelle runs files through effects");
+                    (effectOutputs == 1 ? " output" : " outputs") + "); drovanelle runs files through effects, and instruments from --midi FILE without INPUT");
   }
   if (effectOutputs <= 0) throw ToolError(pluginPath + " has no audio output");
   ChannelPlan plan;
@@ -48,6 +48,14 @@ ChannelPlan planChannels(const std::string& pluginPath, int effectInputs, int ef
     plan.feed = ChannelPlan::Feed::kChannels;
     plan.outputChannels = writable;
   }
+  return plan;
+}
+
+ChannelPlan planInstrument(const std::string& pluginPath, int effectOutputs, bool allOutputs) {
+  if (effectOutputs <= 0) throw ToolError(pluginPath + " has no audio output");
+  ChannelPlan plan;
+  plan.effectOutputs = effectOutputs;
+  plan.outputChannels = allOutputs ? effectOutputs : std::min(effectOutputs, 2);
   return plan;
 }
 

@@ -10,7 +10,8 @@
 // - two or more main inputs: the file's channels on the first two (a mono file
 //   on both);
 // - of more than two outputs the first two are written, or all of them.
-// An effect without audio input (an instrument) or output is refused.
+// An effect without audio input (an instrument) takes no file: it has a plan
+// of its own for a render from MIDI alone. One without output is refused.
 #pragma once
 
 #include <string>
@@ -33,9 +34,13 @@ struct ChannelPlan {
 };
 
 // Throws ToolError (naming pluginPath) for an effect that has no audio input
-// or no audio output.
+// (a file cannot go into an instrument) or no audio output.
 ChannelPlan planChannels(const std::string& pluginPath, int effectInputs, int effectOutputs,
                          int fileChannels, bool allOutputs);
+
+// An instrument's plan: no inputs, its outputs as planChannels writes them
+// (one output: a mono file). Throws ToolError for an effect without outputs.
+ChannelPlan planInstrument(const std::string& pluginPath, int effectOutputs, bool allOutputs);
 
 // The plan in words, as `info` states it: "a stereo file: ...".
 std::string describePlan(const ChannelPlan& plan);

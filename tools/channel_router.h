@@ -20,14 +20,15 @@ class ChannelRouter {
   ChannelBuffers& fileBlock() { return file; }
   ChannelBuffers& sidechainBlock() { return sidechain; }
 
-  // Processes the first frames of the blocks through the instances (as many
-  // as the plan has).
-  void process(std::span<const std::unique_ptr<EffectInstance>> instances, int frames);
+  // Processes frames of the blocks from `offset` on through the instances
+  // (as many as the plan has); a block is processed in parts where the
+  // effect's parameters change within it.
+  void process(std::span<const std::unique_ptr<EffectInstance>> instances, int offset, int frames);
   // The output file's channels of the last block.
   const float* const* outputChannels() const { return written.data(); }
 
  private:
-  void fillInputs(int instance, int frames);
+  void fillInputs(int instance, int offset, int frames);
 
   ChannelPlan plan;
   ChannelBuffers file;
@@ -35,4 +36,7 @@ class ChannelRouter {
   std::vector<ChannelBuffers> inputs;
   std::vector<ChannelBuffers> outputs;
   std::vector<const float*> written;
+  // The channel pointers of one instance from the offset on.
+  std::vector<float*> inputsAt;
+  std::vector<float*> outputsAt;
 };

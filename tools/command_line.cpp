@@ -78,16 +78,15 @@ ParameterAssignment parseAssignment(const std::string& text) {
   if (equals == std::string::npos || trimBlanks(text.substr(0, equals)).empty()) {
     throw UsageError("--set needs NAME=VALUE, not " + quoted(text));
   }
-  const std::string valueText = text.substr(equals + 1);
+  const std::string valueText = trimBlanks(text.substr(equals + 1));
+  if (valueText.empty()) throw UsageError("--set needs NAME=VALUE, not " + quoted(text));
+  // A text is resolved against the plug-in's own texts once it is loaded.
   const std::optional<double> value = parseNumber(valueText);
-  if (!value) {
-    throw UsageError("the value in --set " + quoted(text) + " is not a number");
-  }
-  if (*value < 0.0 || *value > 1.0) {
+  if (value && (*value < 0.0 || *value > 1.0)) {
     throw UsageError("the value in --set " + quoted(text) +
                      " lies outside 0..1 (parameter values are normalised)");
   }
-  return {text.substr(0, equals), static_cast<float>(*value)};
+  return {text.substr(0, equals), {value, value ? std::string() : valueText}, text};
 }
 
 int parseBlockSize(const std::string& text) {
@@ -165,6 +164,51 @@ bool readChannelOption(const std::string& option, ArgumentReader& reader, Channe
   return true;
 }
 
+int parseAutomationStep(const std::string& text) {
+  const std::optional<long long> step = parseCount(text);
+  if (!step || *step < 1 || *step > 65536) {
+    throw UsageError("--automation-step must be a whole number of frames from 1 to 65536, not " +
+                     quoted(text));
+  }
+  return static_cast<int>(*step);
+}
+
+double parseSeconds(const std::string& text) {
+  const std::optional<double> seconds = parseNumber(text);
+  if (!seconds || *seconds <= 0.0 || *seconds > 3600.0) {
+    throw UsageError("--seconds must be a number of seconds above 0 and up to 3600, not " +
+                     quoted(text));
+  }
+  return *seconds;
+}
+
+// The options that belong to one effect of a render's chain: its settings
+// and its automation. A second --plugin starts the next effect; everything
+// before it belongs to the first. Returns false when the option is not one.
+bool readChainOption(const std::string& option, ArgumentReader& reader, std::vector<ChainEffect>& chain,
+                     bool& pluginNamed, const std::string& defaultPluginPath) {
+  if (option == "--plugin" && pluginNamed) {
+    chain.push_back({});
+    chain.back().settings.pluginPath = defaultPluginPath;
+  }
+  ChainEffect& effect = chain.back();
+  if (option == "--plugin") pluginNamed = true;
+  if (readEffectOption(option, reader, effect.settings)) return true;
+  if (option == "--automate") {
+    const std::string path = reader.valueFor(option);
+    if (path.empty()) throw UsageError("--automate needs a FILE.json");
+    const std::vector<LaneRequest> lanes = readAutomationFile(path);
+    effect.automation.insert(effect.automation.end(), lanes.begin(), lanes.end());
+  } else if (option == "--ramp") {
+    effect.automation.push_back(parseInlineLane(reader.valueFor(option), Interpolation::kLinear, option));
+  } else if (option == "--step") {
+    effect.automation.push_back(parseInlineLane(reader.valueFor(option), Interpolation::kStep, option));
+  } else {
+    return false;
+  }
+  return true;
+}
+
 int parseJobs(const std::string& text) {
   const std::optional<long long> jobs = parseCount(text);
   if (!jobs || *jobs < 1 || *jobs > 256) {
@@ -176,7 +220,9 @@ int parseJobs(const std::string& text) {
 // render with one INPUT and -o, or with many and --out-dir.
 void parseRender(ArgumentReader& reader, const std::string& defaultPluginPath, Command& command) {
   RenderOptions options;
-  options.effect.pluginPath = defaultPluginPath;
+  options.chain.push_back({});
+  options.chain.back().settings.pluginPath = defaultPluginPath;
+  bool pluginNamed = false;
   std::vector<std::string> inputs;
   std::optional<std::string> outputDirectory;
   std::optional<std::string> suffix;
@@ -188,7 +234,7 @@ void parseRender(ArgumentReader& reader, const std::string& defaultPluginPath, C
     if (!reader.lastWasOption()) {
       if (arg.empty()) throw UsageError("INPUT is an empty name");
       inputs.push_back(arg);
-    } else if (readEffectOption(arg, reader, options.effect)) {
+    } else if (readChainOption(arg, reader, options.chain, pluginNamed, defaultPluginPath)) {
     } else if (readChannelOption(arg, reader, options.channels)) {
     } else if (arg == "-o") {
       options.outputPath = reader.valueFor(arg);
@@ -218,6 +264,10 @@ void parseRender(ArgumentReader& reader, const std::string& defaultPluginPath, C
       options.hostTime = false;
     } else if (arg == "--midi") {
       options.midiPath = reader.valueFor(arg);
+    } else if (arg == "--seconds") {
+      options.seconds = parseSeconds(reader.valueFor(arg));
+    } else if (arg == "--automation-step") {
+      options.automationStep = parseAutomationStep(reader.valueFor(arg));
     } else if (arg == "--editor-png") {
       options.editorPngPath = reader.valueFor(arg);
     } else if (arg == "--quiet") {
@@ -378,10 +428,10 @@ Command parseCommandLine(int argc, const char* const* argv, const std::string& d
   }
   switch (command.kind) {
     case Command::Kind::kRender:
-      findInstalledPlugin(command.render.effect);
+      for (ChainEffect& effect : command.render.chain) findInstalledPlugin(effect.settings);
       break;
     case Command::Kind::kBatchRender:
-      findInstalledPlugin(command.batch.render.effect);
+      for (ChainEffect& effect : command.batch.render.chain) findInstalledPlugin(effect.settings);
       break;
     case Command::Kind::kInfo:
       findInstalledPlugin(command.info.effect);
@@ -403,6 +453,9 @@ LV2 effect) from the shell, loading the plug-in exactly as a host does.
 Usage:
   drovanelle render [INPUT] -o OUTPUT [options]
   drovanelle render INPUT... --out-dir DIR [--jobs N] [--suffix TEXT] [options]
+  drovanelle render -o OUTPUT --plugin INSTRUMENT --midi FILE.mid [--seconds S]
+  drovanelle render [INPUT] -o OUTPUT --plugin A [A's settings] --plugin B
+                  [B's settings]... [options]
   drovanelle info [--json] [--preset FILE] [--program N|NAME]
                   [--set NAME=VALUE]... [--plugin PATH [--uri URI]]
   drovanelle preset save FILE.fxp|FILE.fxb [--preset FILE] [--program N|NAME]
@@ -448,8 +501,20 @@ Render options:
                           --program "Trance Groove"
   --set NAME=VALUE        set a parameter; NAME is its name as info lists it
                           (case and surrounding blanks ignored) or its index;
-                          VALUE is normalised, 0 to 1. Repeatable; applied in
-                          order after --program
+                          VALUE is normalised, 0 to 1, or a text the plug-in
+                          shows, e.g. --set "Trig Sync=Quarter Note".
+                          Repeatable; applied in order after --program
+  --automate FILE.json    move parameters over time as the file says (the
+                          form is below and in info)
+  --ramp NAME=T:V,T:V...  a parameter moving linearly from keyframe to
+                          keyframe: T in frames (12000), seconds (2.5s), per
+                          cent of the render (50%) or bar.beat.tick (3.2.0);
+                          V as for --set. The first value holds before its
+                          time, the last after it
+  --step NAME=T:V,T:V...  the same, jumping at each keyframe
+  --automation-step N     the most frames a change of a ramp lands late
+                          (default 32): a ramp is sent as a change every N
+                          frames; blocks are split at every change
   --block-size N          frames per processing call (default 512)
   --tail SECONDS          keep processing silence after the input so a sweep
                           can finish (default 0)
@@ -460,6 +525,8 @@ Render options:
                           some hosts do
   --midi FILE.mid         send the channel messages of a Standard MIDI File,
                           timed by the file's own tempo map
+  --seconds S             the length of an instrument's render (default: the
+                          MIDI file's length plus --tail)
   --editor-png FILE       after rendering, write a PNG of the plug-in's editor
                           as it stands at the end (meters, tempo, traces)
   --quiet                 no progress bar (it is shown only when standard
@@ -493,8 +560,26 @@ effect (one in, one out) takes a mono file as it is and a stereo file through
 one instance per channel with the same settings; one in, two out takes a stereo
 file's channels summed at half level; two or more main inputs take the file's
 channels in order (a mono file on both). Of more than two outputs the first two
-are written, or all with --all-outputs. Effects without audio input
-(instruments) are refused. info states the mapping for mono and stereo files.
+are written, or all with --all-outputs. info states the mapping for mono and
+stereo files.
+
+Instruments: an effect without audio input renders from --midi FILE without
+INPUT, for --seconds S or the MIDI file's length and --tail, into a mono or
+stereo file as its outputs are.
+
+Chains: each --plugin after the first adds an effect after the ones before,
+and --preset, --program, --set, --uri, --automate, --ramp and --step after
+it are its own (those before the second --plugin are the first effect's).
+The audio passes them in one render; each joint maps the channels as above,
+the output of one effect being the file of the next. --sidechain feeds the
+first effect, --all-outputs the last, and every effect gets the MIDI.
+
+Automation: changes reach a VST 2.4 effect before a block and an LV2 effect
+between runs; render splits its blocks at each change, so every change lands
+at its frame. A mistake in it (an unknown parameter, times that do not rise,
+a value out of range or a text the parameter does not show, a file that is
+no JSON) names the file or option, the key and the reason; exit status 2.
+
 
 info prints the plug-in's identity, its canDo answers, its parameters (index,
 name, value, display text, label), its programs and its channel mapping; --json
@@ -535,5 +620,6 @@ when a file cannot be read.
 
 Exit status: 0 on success, 1 when something fails, 2 for a mistake in the
 command line. Errors are one line on standard error.
-)";
+
+)" + std::string(automationFileSchema());
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/automation_request.h"
 #include "tools/host_transport.h"
 #include "tools/list_command.h"
 
@@ -13,7 +14,9 @@ enum class SampleFormat { kFloat, kPcm24, kPcm16 };
 
 struct ParameterAssignment {
   std::string name;  // as typed: a parameter name or an index
-  float value = 0.0f;
+  // A normalised number, or a text the plug-in shows for a value.
+  AutomationValue value;
+  std::string written;  // NAME=VALUE as typed, for messages
 };
 
 // Settings that render, info and preset save apply to the effect before they use it.
@@ -34,8 +37,15 @@ struct ChannelOptions {
   bool allOutputs = false;
 };
 
+// One effect of a render's chain: its settings and its automation.
+struct ChainEffect {
+  EffectSettings settings;
+  std::vector<LaneRequest> automation;
+};
+
 struct RenderOptions {
-  EffectSettings effect;
+  // The effects in the order the audio passes them; never empty.
+  std::vector<ChainEffect> chain;
   std::optional<std::string> inputPath;  // none: the built-in demo loop
   std::string outputPath;
   std::optional<SampleFormat> format;  // none: the input's
@@ -47,6 +57,10 @@ struct RenderOptions {
   std::optional<std::string> editorPngPath;
   bool quiet = false;
   ChannelOptions channels;
+  // The most frames a ramp's change may land late.
+  int automationStep = 32;
+  // The length of an instrument's render; none: the MIDI file's and the tail.
+  std::optional<double> seconds;
 };
 
 // render IN1 IN2 ... --out-dir DIR: every input rendered on its own with the

@@ -5,6 +5,7 @@
 
 #include "cli/text_match.h"
 #include "cli/tool_error.h"
+#include "hosts/loader/effect_loader.h"
 #include "presets/preset_file.h"
 #include "presets/preset_transfer.h"
 
@@ -30,7 +31,35 @@ std::optional<int> indexIn(const std::string& wanted, int count) {
   return static_cast<int>(*number);
 }
 
+// The normalised value an assignment gives the parameter.
+float assignedValue(const EffectInstance& plugin, int index, const ParameterAssignment& assignment,
+                    ParameterTexts& texts) {
+  if (assignment.value.number) return static_cast<float>(*assignment.value.number);
+  std::vector<std::string> accepted;
+  if (const std::optional<float> value = texts.valueOf(index, assignment.value.text, accepted)) return *value;
+  const std::string name = quoted(trimBlanks(plugin.parameterName(index)));
+  if (accepted.empty()) {
+    throw UsageError("the value in --set " + quoted(assignment.written) + " is not a number, and " +
+                     name + " shows no texts to choose from; give a number from 0 to 1");
+  }
+  std::string list;
+  for (const std::string& text : accepted) list += (list.empty() ? "" : ", ") + quoted(text);
+  throw UsageError("the value in --set " + quoted(assignment.written) + " is no value of " + name +
+                   "; it takes " + list + " (or a number from 0 to 1)");
+}
+
 }  // namespace
+
+ParameterTexts textsOfPlugin(const EffectSettings& settings, double sampleRate, int blockSize) {
+  return ParameterTexts([settings, sampleRate, blockSize] {
+    HostSetup setup;
+    setup.sampleRate = sampleRate;
+    setup.blockSize = blockSize;
+    std::unique_ptr<EffectInstance> probe = loadEffect(settings.pluginPath, setup, settings.uri);
+    probe->activate(sampleRate, blockSize);
+    return probe;
+  });
+}
 
 int findProgram(const EffectInstance& plugin, const std::string& wanted) {
   const int count = plugin.programCount();
@@ -47,15 +76,21 @@ int findProgram(const EffectInstance& plugin, const std::string& wanted) {
                   nameList(plugin, count, programNameOf));
 }
 
-int findParameter(const EffectInstance& plugin, const std::string& wanted) {
+std::optional<int> parameterIndex(const EffectInstance& plugin, const std::string& wanted) {
   const int count = plugin.parameterCount();
-  if (parseCount(wanted)) {
-    if (const std::optional<int> index = indexIn(wanted, count)) return *index;
-    throw ToolError("there is no parameter " + trimBlanks(wanted) + "; the parameters are " +
-                    nameList(plugin, count, parameterNameOf));
-  }
+  if (parseCount(wanted)) return indexIn(wanted, count);
   for (int i = 0; i < count; ++i) {
     if (sameNameLoosely(plugin.parameterName(i), wanted)) return i;
+  }
+  return std::nullopt;
+}
+
+int findParameter(const EffectInstance& plugin, const std::string& wanted) {
+  const int count = plugin.parameterCount();
+  if (const std::optional<int> index = parameterIndex(plugin, wanted)) return *index;
+  if (parseCount(wanted)) {
+    throw ToolError("there is no parameter " + trimBlanks(wanted) + "; the parameters are " +
+                    nameList(plugin, count, parameterNameOf));
   }
   throw ToolError("unknown parameter " + quoted(trimBlanks(wanted)) + "; the parameters are " +
                   nameList(plugin, count, parameterNameOf));
@@ -63,6 +98,12 @@ int findParameter(const EffectInstance& plugin, const std::string& wanted) {
 
 void prepareEffect(EffectInstance& plugin, const EffectSettings& settings, double sampleRate,
                    int blockSize) {
+  ParameterTexts texts = textsOfPlugin(settings, sampleRate, blockSize);
+  prepareEffect(plugin, settings, sampleRate, blockSize, texts);
+}
+
+void prepareEffect(EffectInstance& plugin, const EffectSettings& settings, double sampleRate,
+                   int blockSize, ParameterTexts& texts) {
   std::optional<PresetFile> preset;
   VstEffect* presetTaker = nullptr;
   if (settings.presetPath) {
@@ -78,7 +119,8 @@ void prepareEffect(EffectInstance& plugin, const EffectSettings& settings, doubl
   if (settings.program && !bank) program = findProgram(plugin, *settings.program);
   std::vector<std::pair<int, float>> assignments;
   for (const ParameterAssignment& assignment : settings.assignments) {
-    assignments.emplace_back(findParameter(plugin, assignment.name), assignment.value);
+    const int index = findParameter(plugin, assignment.name);
+    assignments.emplace_back(index, assignedValue(plugin, index, assignment, texts));
   }
 
   plugin.activate(sampleRate, blockSize);

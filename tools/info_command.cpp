@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "automation/automation_request.h"
 #include "cli/json_text.h"
 #include "cli/text_match.h"
 #include "cli/tool_error.h"
@@ -176,6 +177,14 @@ std::string reportAsText(const PluginReport& report) {
     const std::string index = std::to_string(program.index);
     out += "  " + std::string(5 - std::min<std::size_t>(5, index.size()), ' ') + index + "  " +
            program.name + "\n";
+  }
+  // The form of render's automation files, beside the names and texts they use.
+  out += "\nautomation (render --automate FILE.json)\n";
+  const std::string schema = automationFileSchema();
+  for (std::size_t at = 0; at < schema.size();) {
+    const std::size_t end = schema.find('\n', at);
+    out += "  " + schema.substr(at, end - at) + "\n";
+    at = end == std::string::npos ? schema.size() : end + 1;
   }
   return out;
 }

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string_view>
 
+#include "automation/automation_error.h"
 #include "batch/batch_render.h"
 #include "cli/tool_error.h"
 #include "tools/command_line.h"
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
         break;
     }
     return 0;
+  } catch (const AutomationError& error) {
+    // A mistake in the automation is one in the command line too.
+    std::fprintf(stderr, "drovanelle: %s\n", error.what());
+    return 2;
   } catch (const UsageError& error) {
     std::fprintf(stderr, "drovanelle: %s\n", error.what());
     return 2;

@@ -38,9 +38,7 @@ bool isChannelMessage(const smf_event_t& event) {
   return status >= 0x80 && status < 0xF0;
 }
 
-}  // namespace
-
-std::vector<TimedMidiEvent> readMidiFile(const std::string& path, double sampleRate) {
+std::unique_ptr<smf_t, SmfDeleter> loadMidiFile(const std::string& path) {
   // libsmf says nothing useful about a file it cannot open, so look first.
   if (FILE* probe = std::fopen(path.c_str(), "rb")) {
     std::fclose(probe);
@@ -53,7 +51,13 @@ std::vector<TimedMidiEvent> readMidiFile(const std::string& path, double sampleR
     smf.reset(smf_load(path.c_str()));
   }
   if (!smf) throw ToolError(path + " is not a valid Standard MIDI File");
+  return smf;
+}
 
+}  // namespace
+
+std::vector<TimedMidiEvent> readMidiFile(const std::string& path, double sampleRate) {
+  const std::unique_ptr<smf_t, SmfDeleter> smf = loadMidiFile(path);
   std::vector<TimedMidiEvent> events;
   smf_rewind(smf.get());
   // smf_get_next_event merges the tracks in time order.
@@ -69,3 +73,5 @@ std::vector<TimedMidiEvent> readMidiFile(const std::string& path, double sampleR
   }
   return events;
 }
+
+double midiFileSeconds(const std::string& path) { return smf_get_length_seconds(loadMidiFile(path).get()); }

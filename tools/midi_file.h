@@ -10,3 +10,7 @@
 // Events in time order (file order among events at the same time). System
 // messages, SysEx and meta events are left out. Throws ToolError.
 std::vector<TimedMidiEvent> readMidiFile(const std::string& path, double sampleRate);
+
+// How long the file plays: up to its last event of any kind (the end of its
+// longest track), in seconds. Throws ToolError.
+double midiFileSeconds(const std::string& path);

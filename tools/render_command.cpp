@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "automation/automation_error.h"
 #include "cli/tool_error.h"
 #include "hosts/effect/offscreen_editor.h"
 #include "hosts/loader/effect_loader.h"
 #include "tools/audio_file_reader.h"
 #include "tools/audio_file_writer.h"
-#include "tools/channel_plan.h"
-#include "tools/channel_router.h"
 #include "tools/demo_loop.h"
-#include "tools/effect_setup.h"
 #include "tools/host_transport.h"
 #include "tools/midi_schedule.h"
 #include "tools/pending_output.h"
 #include "tools/progress_meter.h"
+#include "tools/render_chain.h"
 #include "tools/render_summary.h"
+#include "tools/silent_source.h"
 
 namespace {
 
@@ -40,9 +40,11 @@ void refuseClobbering(const RenderOptions& options) {
   std::vector<NamedFile> inputs;
   if (options.inputPath) inputs.push_back({*options.inputPath, "the input"});
   if (options.midiPath) inputs.push_back({*options.midiPath, "the MIDI file"});
-  if (options.effect.presetPath) inputs.push_back({*options.effect.presetPath, "the preset file"});
+  for (const ChainEffect& effect : options.chain) {
+    if (effect.settings.presetPath) inputs.push_back({*effect.settings.presetPath, "the preset file"});
+  }
   if (options.channels.sidechainPath) inputs.push_back({*options.channels.sidechainPath, "the side-chain file"});
-  inputs.push_back({options.effect.pluginPath, "the plug-in"});
+  for (const ChainEffect& effect : options.chain) inputs.push_back({effect.settings.pluginPath, "the plug-in"});
   std::vector<NamedFile> outputs{{options.outputPath, "the output"}};
   if (options.editorPngPath) outputs.push_back({*options.editorPngPath, "the editor picture"});
   for (const NamedFile& output : outputs) {
@@ -70,49 +72,6 @@ std::unique_ptr<AudioFileReader> openSidechain(const RenderOptions& options, dou
   return sidechain;
 }
 
-// The instances the channel plan asks for, each prepared with the same settings.
-struct RenderEffects {
-  RenderEffects() = default;
-  RenderEffects(RenderEffects&&) = default;
-  ~RenderEffects() { release(); }
-  // Newest first: each instance diverts standard output while it lives and
-  // gives back what it found, so they must go in the reverse order.
-  void release() {
-    while (!instances.empty()) instances.pop_back();
-  }
-
-  ChannelPlan plan;
-  std::vector<std::unique_ptr<EffectInstance>> instances;
-};
-
-RenderEffects loadRenderEffects(const RenderOptions& options, double sampleRate, int fileChannels,
-                                const TransportRecord* time) {
-  HostSetup setup;
-  setup.sampleRate = sampleRate;
-  setup.blockSize = options.blockSize;
-  setup.hostTime = options.hostTime;
-  const std::string& path = options.effect.pluginPath;
-  RenderEffects effects;
-  effects.instances.push_back(loadEffect(path, setup, options.effect.uri));
-  const EffectInstance& first = *effects.instances.front();
-  const std::string problem = first.processingProblem();
-  if (!problem.empty()) throw ToolError(problem);
-  effects.plan = planChannels(path, first.inputCount(), first.outputCount(), fileChannels,
-                              options.channels.allOutputs);
-  if (options.channels.sidechainPath && effects.plan.sidechainInputs == 0) {
-    throw ToolError(path + " has no side-chain inputs (" + std::to_string(first.inputCount()) +
-                    " inputs, " + std::to_string(first.outputCount()) + " outputs), so --sidechain cannot be used");
-  }
-  while (static_cast<int>(effects.instances.size()) < effects.plan.instances) {
-    effects.instances.push_back(loadEffect(path, setup, options.effect.uri));
-  }
-  for (const auto& instance : effects.instances) {
-    instance->setTransport(options.hostTime ? time : nullptr);
-    prepareEffect(*instance, options.effect, sampleRate, options.blockSize);
-  }
-  return effects;
-}
-
 long noteOnsIn(std::span<const TimedMidiEvent> events) {
   long count = 0;
   for (const TimedMidiEvent& event : events) {
@@ -138,29 +97,81 @@ void printSummary(const RenderFacts& facts) {
   std::fflush(stdout);
 }
 
+TimeContext timeContextOf(const RenderOptions& options, double sampleRate, int64_t renderFrames) {
+  TimeContext context;
+  context.sampleRate = sampleRate;
+  context.renderFrames = renderFrames;
+  context.quarterNotesPerMinute = options.transport.tempo;
+  context.beatUnit = options.transport.denominator;
+  context.beatsPerBar = options.transport.numerator;
+  return context;
+}
+
+// An effect without audio input renders from the MIDI file alone, when no
+// input file is given (the channel plan refuses an instrument an input, and
+// the demo, naming the instrument).
+bool instrumentRender(const RenderOptions& options, double sampleRate) {
+  if (options.inputPath || !options.midiPath) return false;
+  const EffectSettings& first = options.chain.front().settings;
+  HostSetup setup;
+  setup.sampleRate = sampleRate;
+  setup.blockSize = options.blockSize;
+  return loadEffect(first.pluginPath, setup, first.uri)->inputCount() == 0;
+}
+
 }  // namespace
 
 void checkRenderSettings(const RenderOptions& options, double sampleRate) {
-  // A stereo file: the refusals do not depend on the file's channels.
-  RenderEffects effects = loadRenderEffects(options, sampleRate, 2, nullptr);
-  for (const auto& instance : effects.instances) instance->deactivate();
+  // A stereo file of an hour: the refusals do not depend on the file's
+  // channels, and no two times of a lane fall on one frame that would not
+  // in a real render.
+  ChainSetup setup;
+  setup.sampleRate = sampleRate;
+  setup.time = timeContextOf(options, sampleRate, std::llround(3600.0 * sampleRate));
+  try {
+    RenderChain chain(options, setup);
+    chain.deactivate();
+  } catch (const AutomationError& error) {
+    // A mistake in the command line, as the render would report it.
+    throw UsageError(error.what());
+  }
 }
 
 void runRender(const RenderOptions& options, RenderObserver* observer) {
   // Everything that can be wrong with the files is found before the plug-in
   // runs, and everything the plug-in can reject before the render starts.
   refuseClobbering(options);
-  const std::unique_ptr<AudioSource> source = openSource(options);
+  std::unique_ptr<AudioSource> source = openSource(options);
   const double sampleRate = source->sampleRate();
   const std::unique_ptr<AudioFileReader> sidechain = openSidechain(options, sampleRate);
   std::vector<TimedMidiEvent> midiEvents;
   if (options.midiPath) midiEvents = readMidiFile(*options.midiPath, sampleRate);
+  int64_t tailFrames = std::llround(options.tailSeconds * sampleRate);
+  const bool instrument = instrumentRender(options, sampleRate);
+  if (instrument) {
+    // The instrument plays over silence as long as asked, or as long as the
+    // MIDI file and the tail.
+    const double seconds = options.seconds.value_or(midiFileSeconds(*options.midiPath) + options.tailSeconds);
+    source = std::make_unique<SilentSource>(sampleRate, std::llround(seconds * sampleRate));
+    tailFrames = 0;
+  }
   const OutputFormat format =
       chooseOutputFormat(options.outputPath, options.format, source->naturalFormat());
+  const int64_t renderFrames = source->expectedFrames() + tailFrames;
 
   HostTransport transport(sampleRate, options.transport);
-  RenderEffects effects = loadRenderEffects(options, sampleRate, source->channels(), &transport.record());
-  EffectInstance& plugin = *effects.instances.front();
+  ChainSetup setup;
+  setup.sampleRate = sampleRate;
+  setup.fileChannels = source->channels();
+  setup.sidechainChannels = sidechain ? sidechain->channels() : 0;
+  setup.time = timeContextOf(options, sampleRate, renderFrames);
+  setup.transport = &transport.record();
+  RenderChain chain(options, setup);
+  if (options.seconds && !instrument) {
+    throw UsageError("--seconds sets the length of an instrument's render; an effect's follows its input and --tail");
+  }
+  EffectInstance& plugin = chain.first();
+  const int outputChannels = chain.outputChannelCount();
 
   std::optional<PendingOutput> picture;
   std::unique_ptr<OffscreenEditor> editor;
@@ -172,23 +183,21 @@ void runRender(const RenderOptions& options, RenderObserver* observer) {
     editor->writeSnapshot(picture->temporaryPath());
   }
   PendingOutput audio(options.outputPath);
-  AudioFileWriter writer(audio.takeDescriptor(), options.outputPath, format, sampleRate,
-                         effects.plan.outputChannels);
+  AudioFileWriter writer(audio.takeDescriptor(), options.outputPath, format, sampleRate, outputChannels);
 
-  const int64_t tailFrames = std::llround(options.tailSeconds * sampleRate);
-  ProgressMeter progress(source->expectedFrames() + tailFrames, sampleRate, !options.quiet);
-  if (observer != nullptr) observer->renderStarted(source->expectedFrames() + tailFrames, sampleRate);
+  ProgressMeter progress(renderFrames, sampleRate, !options.quiet);
+  if (observer != nullptr) observer->renderStarted(renderFrames, sampleRate);
   MidiSchedule midi(std::move(midiEvents));
-  ChannelRouter router(effects.plan, sidechain ? sidechain->channels() : 0, options.blockSize);
   RenderFacts facts;
+  facts.hasInput = setup.fileChannels > 0;
 
-  for (const auto& instance : effects.instances) instance->startProcessing();
+  chain.startProcessing();
   int64_t done = 0;
   int64_t tailLeft = tailFrames;
   bool inputEnded = false;
   bool sidechainEnded = false;
   const int64_t blockSize = options.blockSize;
-  ChannelBuffers& input = router.fileBlock();
+  ChannelBuffers& input = chain.fileBlock();
   for (;;) {
     int64_t frames = inputEnded ? 0 : source->read(input.pointers(), blockSize);
     if (frames < blockSize) {
@@ -199,16 +208,15 @@ void runRender(const RenderOptions& options, RenderObserver* observer) {
       frames += silence;
     }
     if (frames == 0) break;
-    readSidechainBlock(sidechain.get(), router.sidechainBlock(), blockSize, sidechainEnded);
-    transport.moveTo(done);
+    readSidechainBlock(sidechain.get(), chain.sidechainBlock(), blockSize, sidechainEnded);
     const auto blockFrames = static_cast<int>(frames);
     const std::span<const TimedMidiEvent> blockMidi = midi.eventsForBlock(done, blockFrames);
     facts.midiNoteOns += noteOnsIn(blockMidi);
-    for (const auto& instance : effects.instances) instance->sendMidi(blockMidi, done);
-    router.process(effects.instances, blockFrames);
-    writer.write(router.outputChannels(), frames);
+    chain.process(done, blockFrames, blockMidi, transport);
+    const float* const* written = chain.outputChannels();
+    writer.write(written, frames);
     facts.levels.measureInput(input.pointers(), input.channels(), blockFrames);
-    facts.levels.measureOutput(router.outputChannels(), effects.plan.outputChannels, blockFrames);
+    facts.levels.measureOutput(written, outputChannels, blockFrames);
     done += frames;
     if (editor) editor->advance(frames);
     progress.update(done);
@@ -219,14 +227,12 @@ void runRender(const RenderOptions& options, RenderObserver* observer) {
     editor->writeSnapshot(picture->temporaryPath());
     editor.reset();
   }
-  for (const auto& instance : effects.instances) {
-    instance->stopProcessing();
-    instance->deactivate();
-  }
+  chain.stopProcessing();
+  chain.deactivate();
   facts.tally = plugin.sweepTally();
   facts.triggers = readTriggerSettings(plugin);
   // The plug-ins go first: while they are loaded, standard output is theirs.
-  effects.release();
+  chain.release();
 
   writer.finish();
   audio.commit();

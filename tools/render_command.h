@@ -1,5 +1,6 @@
-// `drovanelle render`: an input file or the demo through the plug-in into an
-// output file, with host time, MIDI and an editor snapshot as asked.
+// `drovanelle render`: an input file or the demo through the plug-in, or a
+// chain of plug-ins, into an output file, with host time, MIDI, automation and
+// an editor snapshot as asked; an instrument from a MIDI file alone.
 #pragma once
 
 #include <cstdint>
@@ -18,5 +19,6 @@ class RenderObserver {
 void runRender(const RenderOptions& options, RenderObserver* observer = nullptr);
 
 // Loads the plug-in and applies the settings as a render at this rate does,
-// without audio. Throws ToolError for whatever such a render would refuse.
+// without audio. Throws ToolError for whatever such a render would refuse,
+// UsageError for a mistake in its values or automation.
 void checkRenderSettings(const RenderOptions& options, double sampleRate);

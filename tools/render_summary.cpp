@@ -82,8 +82,9 @@ TriggerSettings readTriggerSettings(const EffectInstance& effect) {
 }
 
 std::string summaryLine(const RenderFacts& facts) {
-  const std::string levels = "input peak " + dbfsText(facts.levels.inputPeak()) + ", output peak " +
-                             dbfsText(facts.levels.outputPeak());
+  const std::string output = "output peak " + dbfsText(facts.levels.outputPeak());
+  const std::string levels =
+      facts.hasInput ? "input peak " + dbfsText(facts.levels.inputPeak()) + ", " + output : output;
   if (!facts.tally) return levels;
   const long sweeps = facts.tally->sweepStarts;
   std::string line = std::to_string(sweeps) + (sweeps == 1 ? " sweep" : " sweeps") + " triggered";

@@ -44,6 +44,8 @@ struct RenderFacts {
   TriggerSettings triggers;
   LevelMeter levels;
   long midiNoteOns = 0;
+  // False for an instrument's render, which has no input to measure.
+  bool hasInput = true;
 };
 
 std::string summaryLine(const RenderFacts& facts);

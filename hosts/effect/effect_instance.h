@@ -11,6 +11,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "hosts/effect/offscreen_editor.h"
 #include "hosts/effect/plugin_report.h"
@@ -38,6 +40,14 @@ class EffectInstance {
   virtual std::string parameterDisplay(int index) const = 0;
   virtual float parameterValue(int index) const = 0;
   virtual void setParameterValue(int index, float value) = 0;
+  // The value the plug-in's own conversion gives a text it shows for the
+  // parameter, where the format has such a conversion and the plug-in
+  // answers it; nullopt otherwise. The conversion may leave the parameter at
+  // that value, so callers ask an instance they do not render with.
+  virtual std::optional<float> parameterValueOfText(int index, const std::string& text) = 0;
+  // The values the format's description names (LV2's scale points), with
+  // their labels; empty where it names none.
+  virtual std::vector<std::pair<float, std::string>> namedValues(int index) const = 0;
   virtual int programCount() const = 0;
   virtual std::string programName(int index) const = 0;
   virtual int currentProgram() const = 0;

@@ -119,6 +119,18 @@ void Lv2Effect::setParameterValue(int index, float value) {
   takeInPorts();
 }
 
+std::optional<float> Lv2Effect::parameterValueOfText(int index, const std::string& text) {
+  if (index < 0 || index >= parameterCount()) return std::nullopt;
+  for (const auto& [point, label] : instance->controlInputs()[static_cast<std::size_t>(index)].scalePoints)
+    if (label == text) return point;
+  return std::nullopt;
+}
+
+std::vector<std::pair<float, std::string>> Lv2Effect::namedValues(int index) const {
+  if (index < 0 || index >= parameterCount()) return {};
+  return instance->controlInputs()[static_cast<std::size_t>(index)].scalePoints;
+}
+
 std::string Lv2Effect::programName(int index) const {
   return presets[static_cast<std::size_t>(index)].name;
 }

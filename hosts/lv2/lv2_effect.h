@@ -37,6 +37,10 @@ class Lv2Effect : public EffectInstance {
   // Sets the port and runs the plug-in for no frames, so that each change is
   // taken in on its own and in order, as a VST 2.4 setParameter call is.
   void setParameterValue(int index, float value) override;
+  // The port's scale point of exactly that label.
+  std::optional<float> parameterValueOfText(int index, const std::string& text) override;
+  // The port's scale points.
+  std::vector<std::pair<float, std::string>> namedValues(int index) const override;
   // The presets, by name.
   int programCount() const override { return static_cast<int>(presets.size()); }
   std::string programName(int index) const override;

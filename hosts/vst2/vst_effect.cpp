@@ -72,6 +72,12 @@ void VstEffect::setParameterValue(int index, float value) {
   if (record().setParameter != nullptr) instance.setParameter(index, value);
 }
 
+std::optional<float> VstEffect::parameterValueOfText(int index, const std::string& text) {
+  std::string writable = text;
+  if (dispatch(effString2Parameter, index, 0, writable.data()) == 0) return std::nullopt;
+  return parameterValue(index);
+}
+
 std::string VstEffect::programName(int index) const {
   // Category -1: all programs, whatever categories the plug-in may keep.
   return readText(effGetProgramNameIndexed, index, -1).first;

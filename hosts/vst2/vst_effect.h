@@ -30,6 +30,11 @@ class VstEffect : public EffectInstance, private TimeAnswerSource {
   std::string parameterDisplay(int index) const override;
   float parameterValue(int index) const override;
   void setParameterValue(int index, float value) override;
+  // effString2Parameter, which sets the parameter when the effect answers it.
+  std::optional<float> parameterValueOfText(int index, const std::string& text) override;
+  // VST 2.4 describes no values: its switches show their texts only in the
+  // display.
+  std::vector<std::pair<float, std::string>> namedValues(int) const override { return {}; }
   int programCount() const override { return instance.numPrograms(); }
   std::string programName(int index) const override;
   int currentProgram() const override;

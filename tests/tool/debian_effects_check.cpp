@@ -1,7 +1,8 @@
 // The command-line host and the validator on third-party effects, as a new
 // user tries them: a few of the effects Debian's zam-plugins and
 // dpf-plugins-vst install in /usr/lib/vst, one per channel layout the tool
-// maps. Exits 77 (skipped) only when those packages are not installed.
+// maps, instruments rendered from MIDI, and a chain through one of them.
+// Exits 77 (skipped) only when those packages are not installed.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -98,6 +99,88 @@ INSTANTIATE_TEST_SUITE_P(
       for (char& ch : name) if (ch == '-') ch = '_';
       return name;
     });
+
+
+double energyOf(const AudioData& audio) {
+  double energy = 0.0;
+  for (const auto& channel : audio.channels) {
+    for (float x : channel) energy += static_cast<double>(x) * x;
+  }
+  return energy;
+}
+
+// Four notes of half a second each at 120 BPM: two seconds of MIDI.
+void writeNotes(const std::string& path) {
+  std::vector<MidiMessage> notes;
+  const unsigned char pitches[] = {57, 60, 64, 69};
+  for (int i = 0; i < 4; ++i) {
+    notes.push_back({i * 240, {0x90, pitches[i], 100}});
+    notes.push_back({i * 240 + 200, {0x80, pitches[i], 0}});
+  }
+  notes.push_back({960, {0xB0, 123, 0}});
+  writeMidiFile(path, 240, {{0, 500000}}, notes);
+}
+
+struct InstrumentCase {
+  const char* instrument;
+  std::vector<std::string> lengthArgs;
+  std::size_t frames;
+};
+
+class DebianInstrument : public ::testing::TestWithParam<InstrumentCase> {};
+
+TEST_P(DebianInstrument, RendersFromMidiForTheLengthAsked) {
+  const InstrumentCase& c = GetParam();
+  const ScratchDirectory scratch;
+  writeNotes(scratch.path("notes.mid"));
+  std::vector<std::string> args = {"render", "-o", scratch.path("out.wav"), "--plugin", effectPath(c.instrument),
+                                   "--midi", scratch.path("notes.mid"), "--format", "float"};
+  args.insert(args.end(), c.lengthArgs.begin(), c.lengthArgs.end());
+  const ToolRun render = runTool(args);
+  ASSERT_EQ(render.exitCode, 0) << render.err;
+  EXPECT_EQ(render.out.find("input peak"), std::string::npos) << render.out;
+  const AudioData output = readAudio(scratch.path("out.wav"));
+  // Both have one output: a mono file.
+  ASSERT_EQ(output.channels.size(), 1u);
+  EXPECT_EQ(output.frames(), c.frames);
+  EXPECT_GT(energyOf(output), 1.0) << "the output is silent";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Instruments, DebianInstrument,
+    ::testing::Values(InstrumentCase{"Kars-vst", {"--seconds", "1.5"}, 66150},
+                      InstrumentCase{"Kars-vst", {"--tail", "0.5"}, 110250},  // the MIDI file and the tail
+                      InstrumentCase{"Nekobi-vst", {}, 88200}),
+    [](const auto& testCase) {
+      std::string name = std::string(testCase.param.instrument) + "_" + std::to_string(testCase.param.frames);
+      for (char& ch : name) if (ch == '-') ch = '_';
+      return name;
+    });
+
+// Drovanelle then ZamEQ2 (mono, an instance per channel at the joint) in one
+// render gives the samples of the two renders one after the other.
+TEST(DebianChain, EqualsTheRendersOneAfterTheOther) {
+  const ScratchDirectory scratch;
+  writeAudio(scratch.path("in.wav"), testInput(2), kFloatWav);
+  const std::vector<std::string> first = {"--plugin", drovanellePluginPath(), "--program", "Banjo Pluck",
+                                          "--ramp", "Start Freq=0:0.3,1s:0.8"};
+  const std::vector<std::string> second = {"--plugin", effectPath("ZamEQ2-vst"), "--set", "Boost/Cut 1=0.95"};
+  const auto render = [&](const std::string& input, const std::string& output,
+                          const std::vector<std::vector<std::string>>& effects) {
+    std::vector<std::string> args = {"render", scratch.path(input), "-o", scratch.path(output), "--quiet"};
+    for (const auto& effect : effects) args.insert(args.end(), effect.begin(), effect.end());
+    const ToolRun run = runTool(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+  };
+  render("in.wav", "drovanelle.wav", {first});
+  render("drovanelle.wav", "apart.wav", {second});
+  render("in.wav", "chained.wav", {first, second});
+  const AudioData apart = readAudio(scratch.path("apart.wav"));
+  const AudioData chained = readAudio(scratch.path("chained.wav"));
+  ASSERT_EQ(chained.channels.size(), 2u);
+  EXPECT_EQ(chained.channels, apart.channels);
+  EXPECT_NE(chained.channels, readAudio(scratch.path("drovanelle.wav")).channels);
+}
 
 }  // namespace
 

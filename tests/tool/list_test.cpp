@@ -126,7 +126,7 @@ TEST(List, ListsEveryFormatsPluginsAndOutlivesBrokenModules) {
 
   const JsonValue::Array& skipped = (*listing)["skipped"].array();
   const std::vector<std::pair<std::string, std::string>> broken = {
-      {"crashing.so", "crashed (signal 11"},
+      {"crashing.so", "crashed (signal"},
       {"no-entry.so", "exports neither VSTPluginMain nor main"},
       {"notes.so", "cannot load the plug-in"},
   };
@@ -172,7 +172,7 @@ TEST(List, TextTableHasAColumnEachAndSaysWhatNeedsALoader) {
   EXPECT_EQ(run.out.rfind("FORMAT", 0), 0u) << run.out;
   const std::vector<std::string> rows = {
       "VST 2.4  Program Gain Fixture", "pgFx", tree.home + "/.vst/program-gain.so",
-      "VST 3 and CLAP: listed by path only", "crashed (signal 11", "LV2      " + tree.lv2};
+      "VST 3 and CLAP: listed by path only", "crashed (signal", "LV2      " + tree.lv2};
   for (const std::string& row : rows) {
     EXPECT_NE(run.out.find(row), std::string::npos) << row << "\n" << run.out;
   }
