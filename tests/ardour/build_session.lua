@@ -11,7 +11,16 @@ tempo_map:set_tempo (Temporal.Tempo (tempo, tempo, 4), Temporal.timepos_t (0))
 Temporal.TempoMap.update (tempo_map)
 
 local track = Session:new_audio_track (2, 2, nil, 1, "input", ARDOUR.PresentationInfo.max_order,
-                                       ARDOUR.TrackMode.Normal, true, false):front ()
+                                       ARDOUR.TrackMode.Normal, false, false):front ()
+-- Ardour connects a new track to the master bus on a thread of its own,
+-- which may not have done so when the session is saved.
+for c = 0, 1 do
+  local output = track:output ():audio (c)
+  local master = Session:master_out ():input ():audio (c):name ()
+  if not output:connected_to (master) then
+    assert (track:output ():connect (output, master, nil) == 0, "cannot connect the track")
+  end
+end
 local insert = ARDOUR.LuaAPI.new_plugin (Session, plugin_id, ARDOUR.PluginType[plugin_type], "")
 assert (not insert:isnil (), "Ardour does not know the plug-in " .. plugin_id)
 assert (track:add_processor_by_index (insert, 0, nil, true) == 0, "cannot insert the plug-in")

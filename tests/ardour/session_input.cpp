@@ -54,6 +54,9 @@ void addInputToSession(const std::string& sessionPath, const std::string& audioP
   if (session.find("sample-rate=\"44100\"") == std::string::npos) {
     throw std::runtime_error("the session does not run at 44100 Hz");
   }
+  if (session.find("<Connection other=\"Master/audio_in 2\"/>") == std::string::npos) {
+    throw std::runtime_error("the track is not connected to the master bus");
+  }
 
   // New objects take ids from the session's counter: the sources, the region
   // and the range take the next ones and the counter moves past them.
