@@ -33,8 +33,7 @@ if program ~= "" then
   assert (preset, "no program " .. program)
   assert (plugin:load_preset (preset), "cannot load the program " .. program)
   -- Without its editor window Ardour leaves its own controls at the values
-  -- they had, saves those beside the plug-in's state and, now and then,
-  -- applies them when it loads the session: they take the program's values.
+  -- they had and saves those beside the program: they take the program's.
   for index = 0, plugin:parameter_count () - 1 do
     local value, arguments = ARDOUR.LuaAPI.get_processor_param (insert, index, true)
     if not arguments[3] then break end
