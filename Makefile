@@ -41,10 +41,13 @@ build: configure
 demo: build
 	$(BUILD)/tools/drovanelle render -o demo.wav --program "Trance Groove" --editor-png demo-editor.png
 
-# The README's picture of the editor, taken by the build's own snapshot command.
+# The README's pictures of the editor at scales 1 and 2, taken by the build's
+# own snapshot command.
 docs: build
 	$(BUILD)/tools/drovanelle render -o $(BUILD)/editor-picture.wav --program "Trance Groove" \
 	  --editor-png docs/editor.png --quiet
+	$(BUILD)/tools/drovanelle render -o $(BUILD)/editor-picture.wav --program "Trance Groove" \
+	  --editor-png docs/editor@2x.png --editor-scale 2 --quiet
 
 test: build
 	xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)

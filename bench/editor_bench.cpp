@@ -7,7 +7,10 @@
 // per second of simulated time. Counters: "core_pct" is that as a percentage
 // of one core, "pixels_per_idle" the
 // pixels the frame redrew per idle, "messages_per_idle" the display messages
-// it was sent per idle. The rest case replays a render of silence.
+// it was sent per idle. The rest case replays a render of silence. Each runs
+// with the editor drawn at scale 1 and at scale 2 ("scale_pct": 100, 200),
+// the skin painted for scale 2 before the measure starts; "skin_mb" is what
+// that skin takes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -142,8 +145,9 @@ const Recording& silentRecording() {
 // Feeds a recording to an editor opened offscreen, looping at its end.
 class Replay {
  public:
-  explicit Replay(const Recording& r) : recording(r) {
+  Replay(const Recording& r, double scale) : recording(r) {
     selectTranceGroove(*effect);
+    editor().setScale(scale);
     editor().open(nullptr);
     editor().idle();
   }
@@ -186,7 +190,7 @@ double threadCpuSeconds() {
 }
 
 void replaySeconds(benchmark::State& state, const Recording& recording, int warmUpIdles) {
-  Replay replay(recording);
+  Replay replay(recording, static_cast<double>(state.range(0)) / 100.0);
   for (int i = 0; i < warmUpIdles; ++i) replay.idle();
   const uint64_t drawnBefore = replay.counts().pixelsDrawn;
   const uint64_t deliveredBefore = replay.messagesDelivered();
@@ -201,6 +205,7 @@ void replaySeconds(benchmark::State& state, const Recording& recording, int warm
       static_cast<double>(replay.counts().pixelsDrawn - drawnBefore) / idles;
   state.counters["messages_per_idle"] =
       static_cast<double>(replay.messagesDelivered() - deliveredBefore) / idles;
+  state.counters["skin_mb"] = static_cast<double>(replay.editor().scaledSkinBytes()) / 1048576.0;
 }
 
 // Meters, lamp, traces and tempo live.
@@ -213,7 +218,11 @@ void EditorAtRest(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(EditorLiveTranceGroove)->Unit(benchmark::kMillisecond);
-BENCHMARK(EditorAtRest)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditorLiveTranceGroove)
+    ->ArgName("scale_pct")
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(EditorAtRest)->ArgName("scale_pct")->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

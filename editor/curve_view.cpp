@@ -28,10 +28,21 @@ uint8_t flipModeOf(float value) { return switchStep(2.0001f - 2.0f * value); }
 }  // namespace
 
 CCurveView::CCurveView(const CRect& rect, CControlListener* owner, int32_t controlTag)
+    : CCurveView(rect, {rect.left, rect.top - 1, rect.right + 1, rect.bottom}, 1.0, owner,
+                 controlTag) {}
+
+CCurveView::CCurveView(const CRect& rect, const CRect& square, double scale,
+                       CControlListener* owner, int32_t controlTag)
     : CControl(rect, owner, controlTag),
       curveRect(rect),
+      plate(square),
+      lineWidth(std::max(1, static_cast<int32_t>(std::lround(scale)))),
       xScale(static_cast<float>(rect.right - rect.left - 1)),
       yScale(static_cast<float>(rect.bottom - rect.top - 1)) {}
+
+int32_t CCurveView::columnOf(int32_t i) const {
+  return curveRect.left + i * (curveRect.right - curveRect.left - 1) / (kTraceCapacity - 1);
+}
 
 CCurveView::~CCurveView() = default;
 
@@ -85,13 +96,16 @@ void CCurveView::setTrace(float v) {
   int32_t* values = traceValues[currentTrace];
   values[at] = truncPixels(v * yScale + 1.0001f);
   ++traceLength[currentTrace];
-  // The line from the point before to this one, both ends included.
+  // The line from the point before to this one, both ends included, as wide
+  // as it is drawn.
   if (at > 0) {
-    const int32_t x = curveRect.left + at;
+    const int32_t xFrom = columnOf(at - 1);
+    const int32_t xTo = columnOf(at);
     const int32_t yFrom = curveRect.bottom - values[at - 1];
     const int32_t yTo = curveRect.bottom - values[at];
-    newSegments = newSegments.unite(
-        CRect{x - 1, std::min(yFrom, yTo), x + 1, std::max(yFrom, yTo) + 1}.intersection(size));
+    newSegments = newSegments.unite(CRect{xFrom, std::min(yFrom, yTo), xTo + lineWidth,
+                                          std::max(yFrom, yTo) + lineWidth}
+                                        .intersection(size));
   }
 }
 
@@ -125,8 +139,10 @@ void CCurveView::draw(CDrawContext* context) {
     traceLength[0] = traceLength[1] = traceLength[2] = 0;
     clearPending = false;
   }
+  context->setLineWidth(lineWidth);
   drawCurve(context);
   if (traceLength[currentTrace] != 0) drawTrace(context);
+  context->setLineWidth(1);
   setDirty(false);
 }
 
@@ -134,14 +150,14 @@ void CCurveView::drawPolyline(CDrawContext* context, int32_t buffer) const {
   const int32_t* values = traceValues[buffer];
   context->moveTo({curveRect.left, curveRect.bottom - values[0]});
   for (int32_t i = 1; i < traceLength[buffer]; ++i)
-    context->lineTo({curveRect.left + i, curveRect.bottom - values[i]});
+    context->lineTo({columnOf(i), curveRect.bottom - values[i]});
 }
 
 void CCurveView::drawCurve(CDrawContext* context) {
   const auto [left, top, right, bottom] = curveRect;
   context->setFillColor(kBackgroundColor);
   context->setFrameColor(kBackgroundColor);
-  context->drawRect({left, top - 1, right + 1, bottom});
+  context->drawRect(plate);
 
   const int32_t yEnd = bottom - truncPixels(yScale * end);
   const int32_t yStart = bottom - truncPixels(yScale * start);

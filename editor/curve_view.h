@@ -26,7 +26,15 @@ class CCurveView : public CControl {
   static constexpr CColor kCurveColor{255, 51, 51, 255};
   static constexpr CColor kCurrentTraceColor{0, 255, 0, 255};
 
+  // At scale 1, as the window's 101 x 101 view: the black square is the rect
+  // one pixel taller at the top and one wider at the right, lines are one
+  // pixel wide.
   CCurveView(const CRect& size, CControlListener* listener, int32_t tag);
+  // Drawn at a larger scale: size is the view's rectangle at that scale,
+  // plate the black square, and lines are round(scale) pixels wide. The
+  // trace's 101 values still span the view from edge to edge.
+  CCurveView(const CRect& size, const CRect& plate, double scale, CControlListener* listener,
+             int32_t tag);
   ~CCurveView() override;
 
   // Levels (fractions of the height) and positions (fractions of the width),
@@ -52,6 +60,8 @@ class CCurveView : public CControl {
   bool isDirty() const override;
   void setDirty(bool state = true) override;
   CRect getDirtyArea() const override;
+  // The black square covers the view.
+  bool isOpaque() const override { return true; }
   virtual void drawCurve(CDrawContext* context);
   virtual void drawTrace(CDrawContext* context);
 
@@ -63,8 +73,12 @@ class CCurveView : public CControl {
 
  private:
   void drawPolyline(CDrawContext* context, int32_t buffer) const;
+  // The pixel column of trace point i.
+  int32_t columnOf(int32_t i) const;
 
   CRect curveRect;
+  CRect plate;
+  int32_t lineWidth;
   float xScale;
   float yScale;
   float start = 1.0f;

@@ -23,6 +23,18 @@ class EditedEffect {
   // Makes the next audio block read the host's tempo and send it to the
   // editor (kTempoDisplay), as it does when the editor opens.
   virtual void checkTempo() = 0;
+  // Asks the host to make the editor's window width x height pixels (the
+  // user chose another scale); true when it did. A format whose host cannot
+  // be asked keeps the default, and the editor then keeps its size.
+  virtual bool requestEditorSize(int32_t width, int32_t height) {
+    (void)width;
+    (void)height;
+    return false;
+  }
+  // The scale the user chose for this instance, to keep with the effect's
+  // state (and hand back through SorvoFilterEdit::adoptStoredScale when a
+  // session is opened again); a format without such state does nothing.
+  virtual void storeEditorScale(float scale) { (void)scale; }
 
  protected:
   ~EditedEffect() = default;

@@ -1,8 +1,13 @@
 #include "editor/sorvo_filter_edit.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "editor/bpm_convert.h"
 #include "editor/curve_view.h"
 #include "editor/edited_effect.h"
+#include "editor/scaled_skin.h"
 #include "editor/skin_lookup.h"
 #include "engine/editor_messages.h"
 #include "params/factory_programs.h"
@@ -13,9 +18,11 @@
 #include "gui/ckick_button.h"
 #include "gui/con_off_button.h"
 #include "gui/cparam_display.h"
+#include "gui/cpopup_menu.h"
 #include "gui/cslider.h"
 #include "gui/cvertical_switch.h"
 #include "gui/cvu_meter.h"
+#include "gui/screen_scale.h"
 #include "resources/skin_layout.h"
 
 namespace {
@@ -30,6 +37,20 @@ constexpr int32_t kTransparentBitmaps[] = {129, 130, 131, 132, 133, 134, 135, 13
                                            141, 142, 143, 144, 145, 166, 167, 168, 169, 170, 173};
 constexpr int32_t kTempoFont = 3;
 constexpr float kMeterDecreaseStep = 0.1f;
+// Beyond the message indices, so that nothing else can send it.
+constexpr int32_t kScaleMenuTag = 48;
+constexpr int32_t kFollowScreenEntry = SorvoFilterEdit::kScaleMenuEntries - 1;
+
+// Within 1..3 in hundredths: a host that sends any float gets one of at most
+// 201 scales.
+double heldToRange(double scale) {
+  if (!(scale >= skin::kSmallestScale)) return skin::kSmallestScale;  // also NaN
+  return std::round(std::min(scale, skin::kLargestScale) * 100.0) / 100.0;
+}
+
+// Skins painted for other scales kept at most; beyond, the one painted first
+// goes (its pictures live on in the bitmaps that still use them).
+constexpr std::size_t kKeptSkins = 4;
 
 // Messages other threads leave for the next idle, one bit each.
 enum PendingMessage : uint32_t {
@@ -43,10 +64,21 @@ enum PendingMessage : uint32_t {
 
 }  // namespace
 
+const double SorvoFilterEdit::kMenuScales[kScaleMenuEntries - 1] = {1.0, 1.25, 1.5,
+                                                                     2.0, 2.5, 3.0};
+
 SorvoFilterEdit::SorvoFilterEdit(EditedEffect& edited) : effect(edited) {
   useEmbeddedSkin();
   backgroundBitmap = new CBitmap(kBackgroundBitmap);
-  rect = {0, 0, backgroundBitmap->getWidth(), backgroundBitmap->getHeight()};
+  scaleChoice = readScaleChoice(editorSettingsPath());
+  scale = heldToRange(scaleChoice.followScreen ? screenScale() : scaleChoice.scale);
+  rect = windowRect();
+}
+
+// The background's size scaled: at scale 1 the background's own size.
+CRect SorvoFilterEdit::windowRect() const {
+  return {0, 0, skin::scaled(backgroundBitmap->getWidth(), scale),
+          skin::scaled(backgroundBitmap->getHeight(), scale)};
 }
 
 SorvoFilterEdit::~SorvoFilterEdit() {
@@ -61,7 +93,7 @@ bool SorvoFilterEdit::onGuiThread() const {
 }
 
 CBitmap* SorvoFilterEdit::bitmap(int32_t id) const {
-  if (id == kBackgroundBitmap) return backgroundBitmap;
+  if (id == kBackgroundBitmap) return shownBackground ? shownBackground : backgroundBitmap;
   if (id < kFirstControlBitmap || id > kLastControlBitmap) return nullptr;
   return controlBitmaps[id - kFirstControlBitmap];
 }
@@ -76,10 +108,34 @@ int32_t SorvoFilterEdit::H(int32_t id) const {
   return b ? b->getHeight() : 0;
 }
 
+const ScaledSkin* SorvoFilterEdit::skinFor(double at) {
+  for (const std::unique_ptr<ScaledSkin>& painted : scaledSkins)
+    if (painted->getScale() == at) return painted.get();
+  if (scaledSkins.size() >= kKeptSkins) scaledSkins.erase(scaledSkins.begin());
+  scaledSkins.push_back(std::make_unique<ScaledSkin>(at));
+  return scaledSkins.back().get();
+}
+
+std::size_t SorvoFilterEdit::scaledSkinBytes() const {
+  std::size_t total = 0;
+  for (const std::unique_ptr<ScaledSkin>& painted : scaledSkins) total += painted->bytes();
+  return total;
+}
+
 void SorvoFilterEdit::loadControlBitmaps() {
+  const ScaledSkin* painted = scale == 1.0 ? nullptr : skinFor(scale);
   for (int32_t id = kFirstControlBitmap; id <= kLastControlBitmap; ++id) {
     CBitmap*& slot = controlBitmaps[id - kFirstControlBitmap];
-    if (id != kMissingBitmap && slot == nullptr) slot = new CBitmap(id);
+    if (id != kMissingBitmap && slot == nullptr)
+      slot = painted ? new CBitmap(painted->picture(id)) : new CBitmap(id);
+  }
+  if (shownBackground == nullptr) {
+    if (painted) {
+      shownBackground = new CBitmap(painted->picture(kBackgroundBitmap));
+    } else {
+      backgroundBitmap->remember();
+      shownBackground = backgroundBitmap;
+    }
   }
 }
 
@@ -88,15 +144,23 @@ void SorvoFilterEdit::releaseControlBitmaps() {
     if (slot) slot->forget();
     slot = nullptr;
   }
+  if (shownBackground) shownBackground->forget();
+  shownBackground = nullptr;
 }
 
 bool SorvoFilterEdit::open(void* ptr) {
   // A host that opens again without closing gets one window, not two.
   if (frame) close();
   AEffGUIEditor::open(ptr);
+  rect = windowRect();
+  frame = new CFrame(rect, ptr, this);
+  showViews();
+  return true;
+}
+
+void SorvoFilterEdit::showViews() {
   loadControlBitmaps();
-  frame = new CFrame({0, 0, W(kBackgroundBitmap), H(kBackgroundBitmap)}, ptr, this);
-  frame->setBackground(backgroundBitmap);
+  frame->setBackground(bitmap(kBackgroundBitmap));
   for (int32_t id : kTransparentBitmaps) bitmap(id)->setTransparentColor(kTransparentColor);
   createViews();
   effect.checkTempo();
@@ -110,7 +174,6 @@ bool SorvoFilterEdit::open(void* ptr) {
 
   opened.store(true, std::memory_order_release);
   for (int32_t i = 0; i < kNumParams; ++i) setParameter(i, 0.0f);
-  return true;
 }
 
 void SorvoFilterEdit::add(CControl* view) { frame->addView(view); }
@@ -123,48 +186,53 @@ Control* SorvoFilterEdit::addParameterControl(Control* control) {
 }
 
 // The 44 views in drawing order, each at the corner of its box in the layout
-// the skin is painted from. Rectangles take their extent from the bitmap
-// sizes; the slider travels are the body's length less the far side of
-// handle 166.
+// the skin is painted from, scaled. Rectangles take their extent from the
+// bitmap sizes (the bitmaps are painted at their boxes' scaled sizes); the
+// slider travels are the body's length less the far side of handle 166.
 void SorvoFilterEdit::createViews() {
-  const auto sized = [this](const skin::Box& at, int32_t id, int32_t images = 1) {
-    return CRect{at.left, at.top, at.left + W(id), at.top + H(id) / images};
+  const auto at = [this](int v) { return skin::scaled(v, scale); };
+  const auto whole = [this](const skin::Box& box) {
+    const skin::Box s = skin::scaledBox(box, scale);
+    return CRect{s.left, s.top, s.right, s.bottom};
   };
-  const auto horizontal = [&](int32_t tag, const skin::Box& at, int32_t body, int32_t handle) {
-    return addParameterControl(new CHorizontalSlider(sized(at, 151), this, tag, at.left,
-                                                     at.left + W(151) - H(166), bitmap(handle),
-                                                     bitmap(body), {0, 0}, kLeft));
+  const auto sized = [&](const skin::Box& box, int32_t id, int32_t images = 1) {
+    return CRect{at(box.left), at(box.top), at(box.left) + W(id), at(box.top) + H(id) / images};
+  };
+  const auto horizontal = [&](int32_t tag, const skin::Box& box, int32_t body, int32_t handle) {
+    return addParameterControl(new CHorizontalSlider(
+        sized(box, body), this, tag, at(box.left), at(box.left) + W(body) - H(166),
+        bitmap(handle), bitmap(body), {0, 0}, kLeft));
   };
   // body 0: the background from the slider's own top-left corner.
-  const auto vertical = [&](int32_t tag, const skin::Box& at, int32_t body, int32_t handle) {
-    CBitmap* bodyBitmap = body ? bitmap(body) : backgroundBitmap;
-    const CPoint origin = body ? CPoint{0, 0} : CPoint{at.left, at.top};
-    return addParameterControl(new CVerticalSlider(sized(at, 152), this, tag, at.top,
-                                                   at.top + H(152) - W(166), bitmap(handle),
-                                                   bodyBitmap, origin, kBottom));
+  const auto vertical = [&](int32_t tag, const skin::Box& box, int32_t body, int32_t handle) {
+    const CRect place = body ? sized(box, body) : whole(box);
+    CBitmap* bodyBitmap = bitmap(body ? body : kBackgroundBitmap);
+    const CPoint origin = body ? CPoint{0, 0} : CPoint{place.left, place.top};
+    return addParameterControl(new CVerticalSlider(place, this, tag, place.top,
+                                                   place.top + place.height() - W(166),
+                                                   bitmap(handle), bodyBitmap, origin, kBottom));
   };
-  const auto verticalSwitch = [&](int32_t tag, const skin::Box& at, int32_t id) {
+  const auto verticalSwitch = [&](int32_t tag, const skin::Box& box, int32_t id) {
     const int32_t positions = switchPositions(tag);
-    return addParameterControl(new CVerticalSwitch(sized(at, id, positions), this, tag,
+    return addParameterControl(new CVerticalSwitch(sized(box, id, positions), this, tag,
                                                    positions, H(id) / positions, positions,
-                                                   bitmap(id), {at.left, at.top}));
+                                                   bitmap(id), {at(box.left), at(box.top)}));
   };
-  const auto meter = [&](const skin::Box& at, int32_t lit, int32_t unlit, int32_t segments) {
-    auto* view = new CVuMeter(sized(at, unlit), bitmap(lit), bitmap(unlit), segments, kVertical);
+  const auto meter = [&](const skin::Box& box, int32_t lit, int32_t unlit, int32_t segments) {
+    auto* view = new CVuMeter(sized(box, unlit), bitmap(lit), bitmap(unlit), segments, kVertical);
     view->setDecreaseStepValue(kMeterDecreaseStep);
     add(view);
     return view;
   };
-  const auto pushButton = [&](int32_t tag, const skin::Box& at, int32_t id, int32_t sizeId) {
-    auto* view = new CKickButton(sized(at, sizeId, 2), this, tag, H(sizeId) / 2, bitmap(id),
+  const auto pushButton = [&](int32_t tag, const skin::Box& box, int32_t id, int32_t sizeId) {
+    auto* view = new CKickButton(sized(box, sizeId, 2), this, tag, H(sizeId) / 2, bitmap(id),
                                  {0, 0});
     add(view);
     return view;
   };
-  const auto onOff = [&](int32_t tag, const skin::Box& at, int32_t id) {
-    return addParameterControl(new COnOffButton(sized(at, id, 2), this, tag, bitmap(id)));
+  const auto onOff = [&](int32_t tag, const skin::Box& box, int32_t id) {
+    return addParameterControl(new COnOffButton(sized(box, id, 2), this, tag, bitmap(id)));
   };
-  const auto whole = [](const skin::Box& box) { return CRect{box.left, box.top, box.right, box.bottom}; };
 
   decaySlider = horizontal(kDecay, skin::kDecaySlider, 151, 166);
   holdSlider = horizontal(kHold, skin::kHoldSlider, 150, 166);
@@ -184,8 +252,8 @@ void SorvoFilterEdit::createViews() {
   envModSlider = vertical(kEnvMod, skin::kEnvModSlider, 0, 167);
   const skin::Box& attack = skin::kAttackSlider;
   attackSlider = addParameterControl(new CHorizontalSlider(
-      sized(attack, 159), this, kAttack, attack.left, attack.left + W(159) - W(145), bitmap(145),
-      backgroundBitmap, {attack.left, attack.top}, kLeft));
+      sized(attack, 159), this, kAttack, at(attack.left), at(attack.left) + W(159) - W(145),
+      bitmap(145), bitmap(kBackgroundBitmap), {at(attack.left), at(attack.top)}, kLeft));
   lfoSyncSwitch = verticalSwitch(kLfoSync, skin::kLfoSyncSwitch, 139);
   endFlipSwitch = verticalSwitch(kEndFlip, skin::kEndFlipSwitch, 140);
   startFlipSwitch = verticalSwitch(kStartFlip, skin::kStartFlipSwitch, 140);
@@ -195,7 +263,11 @@ void SorvoFilterEdit::createViews() {
   thresholdMeter = meter(skin::kThresholdMeter, 162, 163, skin::kMeterSegments);
   selectivityMeter = meter(skin::kSelectivityMeter, 164, 165, skin::kMeterSegments);
   clipLamp = meter(skin::kClipLamp, 174, 175, 1);
-  curveView = new CCurveView(whole(skin::kCurveView), this, kCurveViewTag);
+  // The black square reaches a pixel above and right of the view at scale 1,
+  // as the bezel painted around it.
+  const skin::Box& curve = skin::kCurveView;
+  const CRect plate{at(curve.left), at(curve.top - 1), at(curve.right + 1), at(curve.bottom)};
+  curveView = new CCurveView(whole(curve), plate, scale, this, kCurveViewTag);
   add(curveView);
   envModResetButton = pushButton(kEnvModReset, skin::kEnvModResetButton, 137, 137);
   for (int32_t k = 0; k < kNumFactoryPrograms; ++k)
@@ -213,12 +285,21 @@ void SorvoFilterEdit::createViews() {
   tempoDisplay->setShadowColor(kBlackCColor);
   tempoDisplay->setHoriAlign(kCenterText);
   tempoDisplay->setStringConvert(bpmConvert);
+  tempoDisplay->setTextScale(scale);
   add(tempoDisplay);
 }
 
 void SorvoFilterEdit::close() {
   opened.store(false, std::memory_order_release);
   AEffGUIEditor::close();
+  forgetViews();
+}
+
+// After the frame deleted the views.
+void SorvoFilterEdit::forgetViews() {
+  scaleMenu = nullptr;
+  chosenEntry = -1;
+  scaleMenuAnswered = false;
   curveView = nullptr;
   releaseControlBitmaps();
   selectivityMeter = nullptr;
@@ -245,6 +326,13 @@ void SorvoFilterEdit::beginEdit(int32_t tag) { effect.beginEdit(tag); }
 void SorvoFilterEdit::endEdit(int32_t tag) { effect.endEdit(tag); }
 
 void SorvoFilterEdit::valueChanged(CDrawContext*, CControl* control) {
+  // The menu goes when the frame is done with the click, at the next idle.
+  if (control == scaleMenu) {
+    const float entry = control->getValue();
+    chosenEntry = entry >= 0.0f ? static_cast<int32_t>(entry) : -1;
+    scaleMenuAnswered = true;
+    return;
+  }
   const int32_t tag = control->getTag();
   const float value = control->getValue();
   if (tag >= kNumParams)
@@ -252,6 +340,86 @@ void SorvoFilterEdit::valueChanged(CDrawContext*, CControl* control) {
   else
     effect.setParameterAutomated(tag, value);
   control->setDirty(true);
+}
+
+void SorvoFilterEdit::idle() {
+  if (scaleMenuAnswered) {
+    const int32_t entry = chosenEntry;
+    closeScaleMenu();
+    if (entry >= 0) chooseScaleEntry(entry);
+  }
+  AEffGUIEditor::idle();
+}
+
+void SorvoFilterEdit::contextClickOnBackground(CPoint where) {
+  if (isOpened() && frame && scaleMenu == nullptr) openScaleMenu(where);
+}
+
+void SorvoFilterEdit::openScaleMenu(CPoint where) {
+  std::vector<std::string> entries;
+  int32_t marked = scaleChoice.followScreen ? kFollowScreenEntry : -1;
+  for (int32_t i = 0; i < kFollowScreenEntry; ++i) {
+    entries.push_back(std::to_string(static_cast<int>(kMenuScales[i] * 100.0)) + " %");
+    if (!scaleChoice.followScreen && kMenuScales[i] == scale) marked = i;
+  }
+  entries.emplace_back("Follow the screen");
+  scaleMenu = new CPopupMenu({0, 0, rect.width(), rect.height()}, where, std::move(entries),
+                             marked, scale, this, kScaleMenuTag);
+  add(scaleMenu);
+}
+
+void SorvoFilterEdit::closeScaleMenu() {
+  if (frame && scaleMenu) frame->removeView(scaleMenu);
+  scaleMenu = nullptr;
+  chosenEntry = -1;
+  scaleMenuAnswered = false;
+}
+
+void SorvoFilterEdit::chooseScaleEntry(int32_t entry) {
+  if (entry < 0 || entry >= kScaleMenuEntries) return;
+  const ScaleChoice choice =
+      entry == kFollowScreenEntry ? ScaleChoice{true, 1.0} : ScaleChoice{false, kMenuScales[entry]};
+  // The default for new instances, whether or not this host lets the window grow.
+  writeScaleChoice(editorSettingsPath(), choice);
+  applyScaleChoice(choice);
+}
+
+void SorvoFilterEdit::applyScaleChoice(const ScaleChoice& choice) {
+  scaleChoice = choice;
+  if (resizeTo(heldToRange(choice.followScreen ? screenScale() : choice.scale)))
+    effect.storeEditorScale(static_cast<float>(scale));
+}
+
+void SorvoFilterEdit::adoptStoredScale(float stored) {
+  if (stored > 0.0f) resizeTo(heldToRange(stored));
+}
+
+bool SorvoFilterEdit::resizeTo(double wanted) {
+  if (wanted == scale) return true;
+  const int32_t width = skin::scaled(backgroundBitmap->getWidth(), wanted);
+  const int32_t height = skin::scaled(backgroundBitmap->getHeight(), wanted);
+  if (frame && !effect.requestEditorSize(width, height)) return false;
+  setScale(wanted);
+  return true;
+}
+
+void SorvoFilterEdit::setScale(double newScale) {
+  newScale = heldToRange(newScale);
+  if (newScale == scale) return;
+  scale = newScale;
+  if (frame == nullptr) {
+    rect = windowRect();
+    return;
+  }
+  // The same window takes the new size with views made anew for it; what the
+  // engine sent last is shown again.
+  opened.store(false, std::memory_order_release);
+  rect = windowRect();
+  frame->resize(rect);
+  forgetViews();
+  showViews();
+  pendingMessages.fetch_or(kNewSelectivityLevel | kNewThresholdLevel | kNewClipLevel | kNewTempo,
+                           std::memory_order_release);
 }
 
 void SorvoFilterEdit::setParameter(int32_t index, float value) {

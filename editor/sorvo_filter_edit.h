@@ -30,12 +30,26 @@
 // after it, so one flag per idle, applied after the queued traces, shows the
 // same picture as clearing in the call. open discards whatever was left over
 // from an earlier window.
+//
+// Scale. The editor is drawn at a scale from 1 to 3: the window is
+// round(460 s) x round(346 s) pixels, every view stands at its box scaled and
+// the skin is painted for the scale (scale 1 is the embedded skin; another
+// scale is painted when first asked for and kept while the editor lives). A
+// new editor takes the user's default from the settings file
+// (editor_settings.h). A host that knows the screen's scale sets it with
+// setScale; the user picks one from the menu that a right click on the
+// background opens, which also makes it the default for new instances and
+// asks the host for the new window size (EditedEffect::requestEditorSize):
+// where the host refuses, the editor keeps its size.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <thread>
+#include <vector>
 
+#include "editor/editor_settings.h"
 #include "editor/trace_ring.h"
 #include "params/factory_programs.h"
 #include "params/parameter_ids.h"
@@ -48,6 +62,8 @@ class CHorizontalSlider;
 class CKickButton;
 class COnOffButton;
 class CParamDisplay;
+class CPopupMenu;
+class ScaledSkin;
 class CVerticalSlider;
 class CVerticalSwitch;
 class CVuMeter;
@@ -63,6 +79,8 @@ class SorvoFilterEdit : public AEffGUIEditor, public CControlListener {
   // draw offscreen. Always true.
   bool open(void* ptr) override;
   void close() override;
+  // GUI thread: takes a scale the user chose from the menu, then idles.
+  void idle() override;
   // Any thread, see above.
   void setParameter(int32_t index, float value) override;
   // GUI thread: a gesture on a control, passed on to the effect.
@@ -70,7 +88,23 @@ class SorvoFilterEdit : public AEffGUIEditor, public CControlListener {
   void endEdit(int32_t tag) override;
   // GUI thread, from a control the user moved.
   void valueChanged(CDrawContext* context, CControl* control) override;
+  // GUI thread: opens the scale menu there.
+  void contextClickOnBackground(CPoint where) override;
 
+  // GUI thread. The scale the editor is drawn at, and a new one, held to
+  // 1..3 in hundredths: an open window takes its size at once (the host is
+  // not asked; it set the scale), a closed editor opens at it.
+  double getScale() const { return scale; }
+  void setScale(double newScale);
+  // GUI thread: the scale the effect's state kept for this instance (0 for
+  // none), taken as the user's choice is: the host is asked for the size.
+  void adoptStoredScale(float stored);
+  // The menu's entries: 100 % to 300 %, then "Follow the screen".
+  static constexpr int32_t kScaleMenuEntries = 7;
+  static const double kMenuScales[kScaleMenuEntries - 1];
+  // The bytes the skins painted for scales other than 1 take (up to four
+  // scales are kept).
+  std::size_t scaledSkinBytes() const;
   // GUI thread: brings the open editor up to date, draws it and writes the
   // picture as a PNG file. False when the editor is not open or the file
   // cannot be written.
@@ -87,6 +121,15 @@ class SorvoFilterEdit : public AEffGUIEditor, public CControlListener {
   static constexpr int32_t kMissingBitmap = 176;
 
   bool onGuiThread() const;
+  const ScaledSkin* skinFor(double at);
+  void openScaleMenu(CPoint where);
+  void closeScaleMenu();
+  void chooseScaleEntry(int32_t entry);
+  void applyScaleChoice(const ScaleChoice& choice);
+  // To a scale of our own choosing: an open window only when the host gives
+  // it the size. Whether the editor is at it now.
+  bool resizeTo(double wanted);
+  CRect windowRect() const;
   // Sizes of bitmap n, 0 for one that is not loaded.
   int32_t W(int32_t id) const;
   int32_t H(int32_t id) const;
@@ -94,6 +137,10 @@ class SorvoFilterEdit : public AEffGUIEditor, public CControlListener {
   void loadControlBitmaps();
   void releaseControlBitmaps();
   void createViews();
+  // Everything of an open editor in its frame: bitmaps, views, their values.
+  void showViews();
+  // The views' references and the bitmaps, once the frame deleted the views.
+  void forgetViews();
   void add(CControl* view);
   template <typename Control>
   Control* addParameterControl(Control* control);
@@ -148,7 +195,17 @@ class SorvoFilterEdit : public AEffGUIEditor, public CControlListener {
   // The control of each parameter index, the same views as the fields above.
   CControl* parameterControls[kNumParams] = {};
 
+  // The embedded background, and the one the open window shows (the same at
+  // scale 1).
   CBitmap* backgroundBitmap = nullptr;
+  CBitmap* shownBackground = nullptr;
+  double scale = 1.0;
+  ScaleChoice scaleChoice;
+  std::vector<std::unique_ptr<ScaledSkin>> scaledSkins;
+  CPopupMenu* scaleMenu = nullptr;
+  // Left by the menu for the next idle: the entry chosen, and that it closed.
+  int32_t chosenEntry = -1;
+  bool scaleMenuAnswered = false;
   // Bitmaps 129..178 by number; 176 stays null.
   CBitmap* controlBitmaps[kLastControlBitmap - kFirstControlBitmap + 1] = {};
 

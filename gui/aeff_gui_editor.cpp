@@ -19,6 +19,8 @@ void AEffGUIEditor::idle() { doIdleStuff(); }
 
 void AEffGUIEditor::setParameter(int32_t, float) {}
 
+void AEffGUIEditor::contextClickOnBackground(CPoint) {}
+
 void AEffGUIEditor::doIdleStuff() {
   if (frame == nullptr) return;
   applyPendingUpdates();

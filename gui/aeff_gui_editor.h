@@ -34,6 +34,9 @@ class AEffGUIEditor {
   // frame around each mouse gesture.
   virtual void beginEdit(int32_t tag) = 0;
   virtual void endEdit(int32_t tag) = 0;
+  // A right click on the frame's background, outside every view, in frame
+  // coordinates; the default does nothing.
+  virtual void contextClickOnBackground(CPoint where);
 
   // Takes what other threads left for the views (applyPendingUpdates), has
   // the frame handle its window's events, and redraws the dirty views at once.

@@ -79,6 +79,17 @@ CBitmap::CBitmap(int32_t resourceId) {
   if (readPngSize(found, width, height)) resource = found;
 }
 
+CBitmap::CBitmap(cairo_surface_t* picture) {
+  decodeTried = true;
+  if (picture == nullptr || cairo_surface_get_type(picture) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(picture) != CAIRO_FORMAT_ARGB32)
+    return;
+  decoded = cairo_surface_reference(picture);
+  width = cairo_image_surface_get_width(picture);
+  height = cairo_image_surface_get_height(picture);
+  applyTransparency();
+}
+
 CBitmap::~CBitmap() {
   if (shown) cairo_surface_destroy(shown);
   if (decoded) cairo_surface_destroy(decoded);
@@ -132,7 +143,13 @@ void CBitmap::applyTransparency() const {
   // Never written again, so the pixels can be read in place from now on.
   cairo_surface_flush(shown);
   shownPixels = {cairo_image_surface_get_data(shown), cairo_image_surface_get_stride(shown),
-                 width, height};
+                 width, height, false};
+  bool opaque = true;
+  for (int32_t y = 0; y < height && opaque; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(shownPixels.data + y * shownPixels.stride);
+    for (int32_t x = 0; x < width && opaque; ++x) opaque = (row[x] >> 24) == 0xffu;
+  }
+  shownPixels.opaque = opaque;
 }
 
 cairo_surface_t* CBitmap::getSurface() const {

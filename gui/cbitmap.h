@@ -36,6 +36,9 @@ class CBitmap {
   // A resource number the lookup does not know, or data that is no PNG, gives
   // an empty bitmap of size 0 x 0 that draws nothing.
   explicit CBitmap(int32_t resourceId);
+  // A picture already drawn: an ARGB32 image surface, of which the bitmap
+  // takes a reference. Null or another kind of surface gives an empty bitmap.
+  explicit CBitmap(cairo_surface_t* picture);
 
   CBitmap(const CBitmap&) = delete;
   CBitmap& operator=(const CBitmap&) = delete;
@@ -59,6 +62,9 @@ class CBitmap {
   cairo_surface_t* getSurface() const;
   // Its pixels, without data when there is no picture.
   const CImagePixels& getPixels() const;
+  // Whether it covers its whole rectangle: a picture without any transparent
+  // pixel.
+  bool isOpaque() const { return getPixels().opaque; }
 
  private:
   ~CBitmap();

@@ -53,6 +53,9 @@ class CControl {
   // change report only those; a dirty view may change none, when the draw only
   // advances its state.
   virtual CRect getDirtyArea() const;
+  // Whether every draw paints every pixel of the view's rectangle opaquely,
+  // so that nothing under it needs drawing first. The default: not known.
+  virtual bool isOpaque() const { return false; }
 
   // Mouse gestures, in frame coordinates: the frame sends the press to the
   // topmost view under the pointer, then every move and the release to that

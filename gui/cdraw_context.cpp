@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -147,6 +148,14 @@ void CDrawContext::drawImage(const CImagePixels& image, const CRect& destination
                      destination.left - source.x + image.width,
                      destination.top - source.y + image.height};
   forEachClipped(destination.intersection(placed), [&](const CRect& part) {
+    if (image.opaque) {
+      const auto bytes = static_cast<std::size_t>(part.width()) * 4;
+      for (int32_t y = part.top; y < part.bottom; ++y)
+        std::memcpy(pixels + y * stride + part.left * 4,
+                    image.data + (y - placed.top) * image.stride + (part.left - placed.left) * 4,
+                    bytes);
+      return;
+    }
     for (int32_t y = part.top; y < part.bottom; ++y) {
       const auto* in =
           reinterpret_cast<const uint32_t*>(image.data + (y - placed.top) * image.stride) -
@@ -176,13 +185,29 @@ void CDrawContext::plot(int32_t x, int32_t y, uint32_t premultiplied, uint8_t al
   *pixel = result;
 }
 
+void CDrawContext::plotBlock(const CRect& block, uint32_t premultiplied, uint8_t alpha) {
+  const CRect inClip = block.intersection(clipRect);
+  if (inClip.isEmpty()) return;
+  if (clipIsRegion || alpha != 255) {
+    for (int32_t row = inClip.top; row < inClip.bottom; ++row)
+      for (int32_t column = inClip.left; column < inClip.right; ++column)
+        plot(column, row, premultiplied, alpha);
+    return;
+  }
+  for (int32_t row = inClip.top; row < inClip.bottom; ++row) {
+    auto* pixel = reinterpret_cast<uint32_t*>(pixels + row * stride);
+    std::fill(pixel + inClip.left, pixel + inClip.right, premultiplied);
+  }
+}
+
 void CDrawContext::lineTo(CPoint where) {
   const CPoint from = pen;
   pen = where;
   // A line wholly on one outer side of the clip cannot touch it.
-  if ((from.x < clipRect.left && where.x < clipRect.left) ||
+  const int32_t reach = lineWidth - 1;
+  if ((from.x + reach < clipRect.left && where.x + reach < clipRect.left) ||
       (from.x >= clipRect.right && where.x >= clipRect.right) ||
-      (from.y < clipRect.top && where.y < clipRect.top) ||
+      (from.y + reach < clipRect.top && where.y + reach < clipRect.top) ||
       (from.y >= clipRect.bottom && where.y >= clipRect.bottom))
     return;
   const uint32_t colour = premultiply(frameColor);
@@ -195,17 +220,34 @@ void CDrawContext::lineTo(CPoint where) {
   const int32_t stepX = x < where.x ? 1 : -1;
   const int32_t stepY = y < where.y ? 1 : -1;
   int32_t error = dx + dy;
+  const int32_t w = lineWidth;
+  if (w > 1) plotBlock({x, y, x + w, y + w}, colour, frameColor.alpha);
   for (;;) {
-    plot(x, y, colour, frameColor.alpha);
+    if (w == 1) plot(x, y, colour, frameColor.alpha);
     if (x == where.x && y == where.y) break;
     const int32_t twice = 2 * error;
-    if (twice >= dy) {
+    const bool alongX = twice >= dy;
+    const bool alongY = twice <= dx;
+    if (alongX) {
       error += dy;
       x += stepX;
     }
-    if (twice <= dx) {
+    if (alongY) {
       error += dx;
       y += stepY;
+    }
+    // A wide line's square moved by one pixel: only its new edges are new,
+    // and only where the square meets the clip.
+    if (w > 1 && (x + w <= clipRect.left || x >= clipRect.right || y + w <= clipRect.top ||
+                  y >= clipRect.bottom))
+      continue;
+    if (w > 1 && alongX) {
+      const int32_t column = stepX > 0 ? x + w - 1 : x;
+      plotBlock({column, y, column + 1, y + w}, colour, frameColor.alpha);
+    }
+    if (w > 1 && alongY) {
+      const int32_t row = stepY > 0 ? y + w - 1 : y;
+      plotBlock({x, row, x + w, row + 1}, colour, frameColor.alpha);
     }
   }
   endDirect();
@@ -213,6 +255,7 @@ void CDrawContext::lineTo(CPoint where) {
 
 void CDrawContext::drawPoint(CPoint where, CColor color) {
   beginDirect();
-  plot(where.x, where.y, premultiply(color), color.alpha);
+  plotBlock({where.x, where.y, where.x + lineWidth, where.y + lineWidth}, premultiply(color),
+            color.alpha);
   endDirect();
 }

@@ -4,11 +4,14 @@
 //
 // Pixel rules: a point (x, y) is the pixel whose top-left corner it is; a
 // filled rectangle covers its columns left..right-1 and rows top..bottom-1;
-// lines are one pixel wide, without antialiasing, and include both end
-// points, so polylines have no gaps.
+// lines are one pixel wide (or as wide as setLineWidth says: each point of the
+// line is then the top-left pixel of a square of that size), without
+// antialiasing, and include both end points, so polylines have no gaps.
 #pragma once
 
 #include <cairo.h>
+
+#include <algorithm>
 
 #include "gui/ccolor.h"
 #include "gui/crect.h"
@@ -21,6 +24,8 @@ struct CImagePixels {
   int32_t stride = 0;
   int32_t width = 0;
   int32_t height = 0;
+  // Every pixel's alpha is 255, so drawing the image is copying it.
+  bool opaque = false;
 };
 
 class CDrawContext {
@@ -40,6 +45,8 @@ class CDrawContext {
 
   void setFillColor(CColor color) { fillColor = color; }
   void setFrameColor(CColor color) { frameColor = color; }
+  // Pixels across of lines and points, 1 (the default) or more.
+  void setLineWidth(int32_t width) { lineWidth = std::max(1, width); }
 
   // Fills the rectangle with the fill colour.
   void drawRect(const CRect& rect);
@@ -62,6 +69,8 @@ class CDrawContext {
 
  private:
   void plot(int32_t x, int32_t y, uint32_t premultiplied, uint8_t alpha);
+  // The pixels of the block inside the clip.
+  void plotBlock(const CRect& block, uint32_t premultiplied, uint8_t alpha);
   // Around writing the picture's memory directly.
   void beginDirect();
   void endDirect() { wroteDirectly = true; }
@@ -87,5 +96,6 @@ class CDrawContext {
   bool wroteDirectly = false;
   CColor fillColor = kWhiteCColor;
   CColor frameColor = kBlackCColor;
+  int32_t lineWidth = 1;
   CPoint pen;
 };

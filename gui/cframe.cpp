@@ -1,5 +1,7 @@
 #include "gui/cframe.h"
 
+#include <algorithm>
+
 #include "gui/aeff_gui_editor.h"
 #include "gui/cbitmap.h"
 #include "gui/cdraw_context.h"
@@ -16,7 +18,7 @@ CFrame::CFrame(const CRect& rect, void* systemWindow, AEffGUIEditor* owner)
 }
 
 CFrame::~CFrame() {
-  for (CControl* view : views) delete view;
+  deleteViews();
   if (background) background->forget();
   window.reset();
   context.reset();
@@ -38,6 +40,35 @@ void CFrame::addView(CControl* view) {
   views.push_back(view);
 }
 
+void CFrame::deleteViews() {
+  mouseView = nullptr;
+  for (CControl* view : views) delete view;
+  views.clear();
+}
+
+void CFrame::resize(const CRect& newSize) {
+  deleteViews();
+  size = {0, 0, newSize.width(), newSize.height()};
+  context.reset();
+  cairo_surface_destroy(picture);
+  picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(0, size.width()),
+                                       std::max(0, size.height()));
+  context = std::make_unique<CDrawContext>(picture);
+  if (window) window->resize(size.width(), size.height());
+  invalidArea.clear();
+  exposedArea.clear();
+  invalidArea.add(size);
+}
+
+void CFrame::removeView(CControl* view) {
+  const auto found = std::find(views.begin(), views.end(), view);
+  if (found == views.end()) return;
+  views.erase(found);
+  if (mouseView == view) mouseView = nullptr;
+  invalidRect(view->getViewSize());
+  delete view;
+}
+
 void CFrame::idle() {
   // A listener that asks for idle processing from inside a mouse gesture gets
   // its redraw when the outer call finishes.
@@ -52,7 +83,8 @@ void CFrame::invalidRect(const CRect& area) { invalidArea.add(area.intersection(
 
 // Views may overlap and draw over each other, so a changed area is redrawn
 // from the bottom: black, the background, then every view that meets it, in
-// order, each clipped to the changed pixels within its own rectangle. Each view
+// order, each clipped to the changed pixels within its own rectangle. Under
+// views that paint their whole rectangle opaquely nothing is drawn first. Each view
 // is drawn at most once per redraw, as meters advance at each draw; a dirty
 // view whose pixels do not change is drawn with nothing to clip to.
 void CFrame::redraw() {
@@ -66,9 +98,18 @@ void CFrame::redraw() {
   }
   if (anyDirty || !redrawArea.isEmpty()) {
     if (!redrawArea.isEmpty()) {
-      context->setClipRegion(redrawArea, size);
-      context->setFillColor(kBlackCColor);
-      context->drawRect(size);
+      backgroundArea = redrawArea;
+      for (const CControl* view : views)
+        if (view->isOpaque()) backgroundArea.subtract(view->getViewSize());
+      context->setClipRegion(backgroundArea, size);
+      // Black where the background leaves anything showing through.
+      const bool covered = background && background->isOpaque() &&
+                           background->getWidth() >= size.width() &&
+                           background->getHeight() >= size.height();
+      if (!covered) {
+        context->setFillColor(kBlackCColor);
+        context->drawRect(size);
+      }
       if (background) background->draw(context.get(), size);
     }
     for (CControl* view : views) {
@@ -111,6 +152,13 @@ void CFrame::mouseUp(CPoint where) {
   CControl* view = mouseView;
   mouseView = nullptr;
   if (view) view->mouseUp(where);
+}
+
+void CFrame::contextClick(CPoint where) {
+  if (mouseView || !size.pointInside(where)) return;
+  for (const CControl* view : views)
+    if (view->getViewSize().pointInside(where)) return;
+  if (editor) editor->contextClickOnBackground(where);
 }
 
 void CFrame::exposed(const CRect& area) { exposedArea.add(area.intersection(size)); }

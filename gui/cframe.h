@@ -35,6 +35,13 @@ class CFrame {
   void setBackground(CBitmap* bitmap);
   // Takes ownership.
   void addView(CControl* view);
+  // The frame, its picture and its window take a new size; every view is
+  // deleted (the caller adds the views for the new size) and the whole
+  // picture is drawn anew at the next idle.
+  void resize(const CRect& newSize);
+  // Deletes the view, which must be one of the frame's, and redraws where it
+  // was. Not from inside the view's own calls.
+  void removeView(CControl* view);
 
   // Handles pending window events, then redraws what changed and shows it
   // with what was exposed. Only the dirty areas of the views (and areas
@@ -51,6 +58,9 @@ class CFrame {
   void mouseDown(CPoint where);
   void mouseMoved(CPoint where);
   void mouseUp(CPoint where);
+  // A press of the other (right) mouse button: passed to the editor when it
+  // falls on the background, outside every view.
+  void contextClick(CPoint where);
   // An area of the window must be shown again.
   void exposed(const CRect& area);
 
@@ -82,6 +92,8 @@ class CFrame {
  private:
   void redraw();
 
+  void deleteViews();
+
   CRect size;
   AEffGUIEditor* editor;
   CBitmap* background = nullptr;
@@ -92,8 +104,10 @@ class CFrame {
   CControl* mouseView = nullptr;
   CRegion invalidArea;
   CRegion exposedArea;
-  // What the redraw in progress draws and shows.
+  // What the redraw in progress draws and shows, and where the background
+  // shows in it.
   CRegion redrawArea;
+  CRegion backgroundArea;
   bool idling = false;
   PaintCounts paintCounts;
 };

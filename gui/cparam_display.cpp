@@ -1,5 +1,6 @@
 #include "gui/cparam_display.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -37,12 +38,13 @@ void CParamDisplay::draw(CDrawContext* context) {
 
   char text[kParamDisplayTextBytes] = {};
   getText(text);
-  const TextStyle face{fontSize(font)};
+  const TextStyle face{fontSize(font) * textScale};
   const double width = textWidth(text, face);
-  constexpr double kInset = 2.0;
-  double x = size.left + kInset;
+  const double inset = 2.0 * textScale;
+  const double shadowOffset = std::max(1.0, std::round(textScale));
+  double x = size.left + inset;
   if (horiAlign == kCenterText) x = size.left + (size.width() - width) / 2.0;
-  if (horiAlign == kRightText) x = size.right - kInset - width;
+  if (horiAlign == kRightText) x = size.right - inset - width;
   x = std::round(x);
   const double baseline = std::round(size.top + (size.height() + textCapHeight(face)) / 2.0);
 
@@ -50,7 +52,7 @@ void CParamDisplay::draw(CDrawContext* context) {
   cairo_save(cr);
   if (style & kShadowText) {
     setSource(cr, shadowColor);
-    drawText(cr, text, x + 1.0, baseline + 1.0, face);
+    drawText(cr, text, x + shadowOffset, baseline + shadowOffset, face);
   }
   setSource(cr, fontColor);
   drawText(cr, text, x, baseline, face);

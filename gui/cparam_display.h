@@ -14,7 +14,7 @@ constexpr std::size_t kParamDisplayTextBytes = 256;
 
 enum CParamDisplayStyle : int32_t {
   // The text is drawn a second time in the shadow colour, one pixel down and
-  // to the right, under the text.
+  // to the right (at scale 1), under the text.
   kShadowText = 1 << 2,
 };
 
@@ -34,6 +34,9 @@ class CParamDisplay : public CControl {
   void setShadowColor(CColor color) { shadowColor = color; }
   void setHoriAlign(int32_t align) { horiAlign = align; }
   void setStringConvert(CParamDisplayConvert convert) { stringConvert = convert; }
+  // The text, its inset and its shadow's offset at this many times their size
+  // (an editor drawn at a larger scale); 1 unless set.
+  void setTextScale(double scale) { textScale = scale; }
 
   // The text shown for the current value.
   void getText(char* text) const;
@@ -47,4 +50,5 @@ class CParamDisplay : public CControl {
   CColor shadowColor = kBlackCColor;
   int32_t horiAlign = kCenterText;
   CParamDisplayConvert stringConvert = nullptr;
+  double textScale = 1.0;
 };

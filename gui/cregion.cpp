@@ -1,61 +1,60 @@
 #include "gui/cregion.h"
 
-#include <algorithm>
-
 namespace {
 
-// Appends to out what of piece lies outside cut: up to four rectangles, the
-// bands above and below the overlap and the parts beside it.
-void appendOutside(const CRect& piece, const CRect& cut, std::vector<CRect>& out) {
-  const CRect overlap = piece.intersection(cut);
-  if (overlap.isEmpty()) {
-    out.push_back(piece);
-    return;
-  }
-  if (piece.top < overlap.top) out.push_back({piece.left, piece.top, piece.right, overlap.top});
-  if (overlap.bottom < piece.bottom)
-    out.push_back({piece.left, overlap.bottom, piece.right, piece.bottom});
-  if (piece.left < overlap.left)
-    out.push_back({piece.left, overlap.top, overlap.left, overlap.bottom});
-  if (overlap.right < piece.right)
-    out.push_back({overlap.right, overlap.top, piece.right, overlap.bottom});
+cairo_rectangle_int_t toCairo(const CRect& rect) {
+  return {rect.left, rect.top, rect.width(), rect.height()};
+}
+
+CRect fromCairo(const cairo_rectangle_int_t& r) {
+  return {r.x, r.y, r.x + r.width, r.y + r.height};
 }
 
 }  // namespace
 
-void CRegion::add(const CRect& rect) {
-  if (rect.isEmpty()) return;
-  // Parts inside the new rectangle go; the rectangle is cut around the rest.
-  std::erase_if(parts, [&](const CRect& part) { return part.intersection(rect) == part; });
-  pieces.assign(1, rect);
-  for (const CRect& part : parts) {
-    if (part.intersection(rect).isEmpty()) continue;
-    cutPieces.clear();
-    for (const CRect& piece : pieces) appendOutside(piece, part, cutPieces);
-    pieces.swap(cutPieces);
-    if (pieces.empty()) return;
+CRegion::CRegion() : region(cairo_region_create()) {}
+
+CRegion::CRegion(const CRegion& other) : region(cairo_region_copy(other.region)) {}
+
+CRegion& CRegion::operator=(const CRegion& other) {
+  if (this != &other) {
+    cairo_region_t* copy = cairo_region_copy(other.region);
+    cairo_region_destroy(region);
+    region = copy;
   }
-  parts.insert(parts.end(), pieces.begin(), pieces.end());
+  return *this;
 }
 
-void CRegion::add(const CRegion& other) {
-  for (const CRect& part : other.parts) add(part);
+CRegion::~CRegion() { cairo_region_destroy(region); }
+
+void CRegion::add(const CRect& rect) {
+  if (rect.isEmpty()) return;
+  const cairo_rectangle_int_t r = toCairo(rect);
+  cairo_region_union_rectangle(region, &r);
+}
+
+void CRegion::add(const CRegion& other) { cairo_region_union(region, other.region); }
+
+void CRegion::clear() {
+  const cairo_rectangle_int_t nothing{0, 0, 0, 0};
+  cairo_region_intersect_rectangle(region, &nothing);
 }
 
 bool CRegion::intersects(const CRect& rect) const {
-  return std::any_of(parts.begin(), parts.end(),
-                     [&](const CRect& part) { return !part.intersection(rect).isEmpty(); });
+  if (rect.isEmpty()) return false;
+  const cairo_rectangle_int_t r = toCairo(rect);
+  return cairo_region_contains_rectangle(region, &r) != CAIRO_REGION_OVERLAP_OUT;
 }
 
 bool CRegion::contains(CPoint point) const {
-  return std::any_of(parts.begin(), parts.end(),
-                     [&](const CRect& part) { return part.pointInside(point); });
+  return cairo_region_contains_point(region, point.x, point.y) != 0;
 }
 
 CRect CRegion::bounds() const {
-  CRect all;
-  for (const CRect& part : parts) all = all.unite(part);
-  return all;
+  if (isEmpty()) return {};
+  cairo_rectangle_int_t r;
+  cairo_region_get_extents(region, &r);
+  return fromCairo(r);
 }
 
 CRegion CRegion::intersection(const CRect& rect) const {
@@ -65,13 +64,28 @@ CRegion CRegion::intersection(const CRect& rect) const {
 }
 
 void CRegion::intersect(const CRect& rect) {
-  for (CRect& part : parts) part = part.intersection(rect);
-  std::erase_if(parts, [](const CRect& part) { return part.isEmpty(); });
+  const cairo_rectangle_int_t r =
+      rect.isEmpty() ? cairo_rectangle_int_t{0, 0, 0, 0} : toCairo(rect);
+  cairo_region_intersect_rectangle(region, &r);
+}
+
+void CRegion::subtract(const CRect& rect) {
+  if (rect.isEmpty()) return;
+  const cairo_rectangle_int_t r = toCairo(rect);
+  cairo_region_subtract_rectangle(region, &r);
 }
 
 uint64_t CRegion::area() const {
   uint64_t pixels = 0;
-  for (const CRect& part : parts)
-    pixels += static_cast<uint64_t>(part.width()) * static_cast<uint64_t>(part.height());
+  for (int32_t i = 0; i < rectangleCount(); ++i) {
+    const CRect r = rectangle(i);
+    pixels += static_cast<uint64_t>(r.width()) * static_cast<uint64_t>(r.height());
+  }
   return pixels;
+}
+
+CRect CRegion::rectangle(int32_t i) const {
+  cairo_rectangle_int_t r;
+  cairo_region_get_rectangle(region, i, &r);
+  return fromCairo(r);
 }

@@ -59,6 +59,11 @@ CRect CVuMeter::getDirtyArea() const {
   return {fewer.right, size.top, more.right, size.bottom};
 }
 
+bool CVuMeter::isOpaque() const {
+  return background && background->isOpaque() && background->getWidth() >= size.width() &&
+         background->getHeight() >= size.height();
+}
+
 void CVuMeter::draw(CDrawContext* context) {
   shownValue = nextShownValue();
 

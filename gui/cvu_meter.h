@@ -25,6 +25,8 @@ class CVuMeter : public CControl {
   bool isDirty() const override;
   // The segments that turn on or off at the next draw.
   CRect getDirtyArea() const override;
+  // The unlit bitmap, when it is opaque and fills the meter.
+  bool isOpaque() const override;
 
  private:
   // The value the next draw shows.

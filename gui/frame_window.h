@@ -18,11 +18,14 @@ class FrameWindow {
   virtual ~FrameWindow() = default;
 
   // Reads every pending window event and passes presses, drags, releases of
-  // the first mouse button and exposed areas on to the frame.
+  // the first mouse button, presses of the third and exposed areas on to the
+  // frame.
   virtual void dispatchEvents(CFrame& frame) = 0;
   // Copies the area of the picture to the screen. The picture (the same
   // image every time) is flushed: its memory holds what was drawn.
   virtual void show(cairo_surface_t* picture, const CRegion& area) = 0;
+  // Makes the window this size, in the same place of its parent.
+  virtual void resize(int32_t width, int32_t height) = 0;
   // The window system's id of the window (an X11 Window), for a host that
   // embeds it.
   virtual uintptr_t nativeId() const = 0;

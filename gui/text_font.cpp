@@ -239,9 +239,18 @@ double textDescent(const TextStyle& style) {
 
 void drawText(cairo_t* cr, std::string_view text, double x, double baseline,
               const TextStyle& style) {
-  const Raster raster(style);
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr, &matrix);
+  const bool scaled = matrix.xx != 1.0 || matrix.yy != 1.0;
+  TextStyle onSurface = style;
+  if (scaled) {
+    cairo_user_to_device(cr, &x, &baseline);
+    onSurface.size = style.size * matrix.xx;
+  }
+  const Raster raster(onSurface);
   cairo_path_t* callersPath = cairo_copy_path(cr);
   cairo_save(cr);
+  if (scaled) cairo_identity_matrix(cr);
   cairo_new_path(cr);
   cairo_set_line_width(cr, static_cast<double>(raster.stroke));
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);

@@ -10,6 +10,9 @@
 //
 // Text is drawn with the cairo context's current source (colour or pattern);
 // the context's other state, its current path included, is left as it was.
+// On a context scaled by s (the same in x and y) the text is set at s times
+// its size on the surface's own pixel grid, so it stays as sharp as at scale 1
+// and takes the place the scaled text would.
 #pragma once
 
 #include <cairo.h>

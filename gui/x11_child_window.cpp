@@ -124,6 +124,8 @@ class X11ChildWindow final : public FrameWindow {
         case ButtonPress:
           if (event.xbutton.button == Button1)
             frame.mouseDown({event.xbutton.x, event.xbutton.y});
+          else if (event.xbutton.button == Button3)
+            frame.contextClick({event.xbutton.x, event.xbutton.y});
           break;
         case MotionNotify:
           if (event.xmotion.state & Button1Mask)
@@ -154,13 +156,24 @@ class X11ChildWindow final : public FrameWindow {
     if (trap.failed()) lost = true;
   }
 
+  void resize(int32_t width, int32_t height) override {
+    if (lost || width <= 0 || height <= 0) return;
+    ErrorTrap trap(display);
+    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (target) cairo_xlib_surface_set_size(target, width, height);
+    // The frame's next picture is another image, perhaps at the same address.
+    described = nullptr;
+    XFlush(display);
+    if (trap.failed()) lost = true;
+  }
+
   uintptr_t nativeId() const override { return window; }
 
  private:
   void putImage(cairo_surface_t* picture, const CRegion& area) {
     if (picture != described && !describe(picture)) return;
     for (int32_t i = 0; i < area.rectangleCount(); ++i) {
-      const CRect& r = area.rectangle(i);
+      const CRect r = area.rectangle(i);
       XPutImage(display, window, gc, &image, r.left, r.top, r.left, r.top,
                 static_cast<unsigned>(r.width()), static_cast<unsigned>(r.height()));
     }

@@ -29,8 +29,9 @@ uint8_t clampByte(double v) {
   return static_cast<uint8_t>(v < 0.0 ? 0.0 : v > 255.0 ? 255.0 : v + 0.5);
 }
 
-// Brushed metal: long horizontal streaks of slightly lighter and darker grain.
-void brush(cairo_surface_t* surface) {
+// Brushed metal: long horizontal streaks of slightly lighter and darker grain,
+// as long on the panel at every scale.
+void brush(cairo_surface_t* surface, double scale) {
   cairo_surface_flush(surface);
   unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
@@ -40,7 +41,7 @@ void brush(cairo_surface_t* surface) {
   std::vector<double> grain(static_cast<std::size_t>(width));
   for (int y = 0; y < height; ++y) {
     double level = 0.0;
-    for (double& g : grain) g = level += (noise.next() - level) * 0.08;
+    for (double& g : grain) g = level += (noise.next() - level) * (0.08 / scale);
     const double row = noise.next() * 2.5;
     auto* pixels = reinterpret_cast<uint32_t*>(data + y * stride);
     for (int x = 0; x < width; ++x) {
@@ -245,13 +246,14 @@ void paintPresets(cairo_t* cr) {
 
 }  // namespace
 
-Image paintBackground() {
-  Surface surface = makeSurface(kWindowWidth, kWindowHeight);
+Image paintBackground(double scale) {
+  Surface surface = makeSurface(scaled(kWindowWidth, scale), scaled(kWindowHeight, scale));
   Context context = makeContext(surface);
   cairo_t* cr = context.get();
+  cairo_scale(cr, scale, scale);
   fillBoxGradient(cr, {0, 0, kWindowWidth, kWindowHeight}, palette::kPanelTop,
                   palette::kPanelBottom);
-  brush(surface.get());
+  brush(surface.get(), scale);
   paintGrooves(cr);
   paintHeader(cr);
   paintFilter(cr);

@@ -7,6 +7,7 @@
 
 namespace skin {
 
-Image paintBackground();
+// The panel at `scale`: round(460 scale) x round(346 scale) pixels.
+Image paintBackground(double scale);
 
 }  // namespace skin

@@ -14,14 +14,16 @@ namespace {
 using Painter = std::function<void(cairo_t*, int image)>;
 
 // `images` pictures for `place`, each painted over the part of the background
-// it will stand on.
-Image paintOver(const Image& background, const Box& place, int images, bool keyed,
+// it will stand on. The painter draws in the place's own pixels at scale 1.
+Image paintOver(const Image& background, const Box& place, double scale, int images, bool keyed,
                 const Painter& paint) {
   std::vector<Image> pictures;
-  const Image under = crop(background, place);
+  const Box area = scaledBox(place, scale);
+  const Image under = crop(background, area);
   for (int image = 0; image < images; ++image) {
-    Surface surface = makeSurface(place.width(), place.height());
+    Surface surface = makeSurface(area.width(), area.height());
     Context context = makeContext(surface);
+    cairo_scale(context.get(), scale, scale);
     paint(context.get(), image);
     pictures.push_back(composite(under, surface.get(), keyed));
   }
@@ -30,12 +32,15 @@ Image paintOver(const Image& background, const Box& place, int images, bool keye
 
 struct Builder {
   const Image& background;
+  double scale;
   std::vector<SkinBitmap>& out;
 
   void add(int32_t id, const Box& place, int images, const Painter& paint) {
-    out.push_back({id, paintOver(background, place, images, isKeyed(id), paint)});
+    out.push_back({id, paintOver(background, place, scale, images, isKeyed(id), paint)});
   }
-  void addCut(int32_t id, const Box& place) { out.push_back({id, crop(background, place)}); }
+  void addCut(int32_t id, const Box& place) {
+    out.push_back({id, crop(background, scaledBox(place, scale))});
+  }
   void addKey(int32_t id, const Box& place, std::vector<std::string_view> lines, KeyKind kind) {
     add(id, place, 2, [=](cairo_t* cr, int image) {
       drawKey(cr, place.width(), place.height(), lines, kind, image == 1);
@@ -47,11 +52,16 @@ struct Builder {
   }
   // A handle moves, so it stands on no fixed part of the panel; it is opaque
   // but for its cut corners.
+  // Scaled to fill its own rounded size exactly, like the body it runs on.
   void addHandle(int32_t id, int width, int height) {
-    Surface surface = makeSurface(width, height);
+    const int scaledWidth = scaled(width, scale);
+    const int scaledHeight = scaled(height, scale);
+    Surface surface = makeSurface(scaledWidth, scaledHeight);
     Context context = makeContext(surface);
+    cairo_scale(context.get(), static_cast<double>(scaledWidth) / width,
+                static_cast<double>(scaledHeight) / height);
     drawHandle(context.get(), width, height);
-    out.push_back({id, composite(Image(width, height), surface.get(), true)});
+    out.push_back({id, composite(Image(scaledWidth, scaledHeight), surface.get(), true)});
   }
   void addMeter(int32_t litId, int32_t unlitId, const Box& place) {
     const Box local = boxAt(0, 0, place.width(), place.height());
@@ -78,11 +88,11 @@ const Image& bitmapOf(const std::vector<SkinBitmap>& bitmaps, int32_t id) {
   std::abort();
 }
 
-std::vector<SkinBitmap> renderSkin() {
+std::vector<SkinBitmap> renderSkin(double scale) {
   std::vector<SkinBitmap> bitmaps;
-  const Image background = paintBackground();
+  const Image background = paintBackground(scale);
   bitmaps.push_back({128, background});
-  Builder b{background, bitmaps};
+  Builder b{background, scale, bitmaps};
 
   for (int k = 0; k < 8; ++k)
     b.addKey(129 + k, presetButton(k), {kPresetNames[k][0], kPresetNames[k][1]}, KeyKind::kPush);

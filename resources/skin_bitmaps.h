@@ -17,8 +17,10 @@ struct SkinBitmap {
 // pixels of that colour show the window behind.
 bool isKeyed(int32_t id);
 
-// The 50 bitmaps 128..178 without 176, in ascending order.
-std::vector<SkinBitmap> renderSkin();
+// The 50 bitmaps 128..178 without 176, in ascending order, painted for the
+// editor at `scale` (1 to 3): each is as large as its box scaled (see
+// scaledBox), the background the window scaled.
+std::vector<SkinBitmap> renderSkin(double scale);
 
 // The bitmap numbered `id` of `bitmaps`, which must hold it.
 const Image& bitmapOf(const std::vector<SkinBitmap>& bitmaps, int32_t id);

@@ -4,6 +4,8 @@
 // like; the background is painted to match exactly.
 #pragma once
 
+#include <cmath>
+
 namespace skin {
 
 struct Box {
@@ -23,6 +25,23 @@ constexpr Box boxAt(int left, int top, int width, int height) {
 
 constexpr int kWindowWidth = 460;
 constexpr int kWindowHeight = 346;
+
+// The editor is drawn at scales 1 to 3. A length of n pixels at scale 1 is
+// round(n s) pixels at scale s; a box keeps its rounded corner and its rounded
+// size, so that boxes of one size stay of one size (a picture made for one of
+// them fits the others) and every view stands where its box was drawn.
+constexpr double kSmallestScale = 1.0;
+constexpr double kLargestScale = 3.0;
+
+inline int scaled(int length, double scale) {
+  return static_cast<int>(std::lround(length * scale));
+}
+
+inline Box scaledBox(const Box& box, double scale) {
+  const int left = scaled(box.left, scale);
+  const int top = scaled(box.top, scale);
+  return {left, top, left + scaled(box.width(), scale), top + scaled(box.height(), scale)};
+}
 
 // Every handle but the attack slider's is a square of this size, and the
 // sliders' bodies are as wide (vertical) or as tall (horizontal) as it, so the

@@ -8,9 +8,31 @@ void setColour(cairo_t* cr, const Colour& colour) {
   cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
 }
 
+namespace {
+
+// The box with its edges moved onto whole pixels of the surface, so that
+// lines and panels of whole pixels at scale 1 stay sharp at every scale.
+void boxPath(cairo_t* cr, const Box& box) {
+  double left = box.left;
+  double top = box.top;
+  double right = box.right;
+  double bottom = box.bottom;
+  cairo_user_to_device(cr, &left, &top);
+  cairo_user_to_device(cr, &right, &bottom);
+  left = std::round(left);
+  top = std::round(top);
+  right = std::round(right);
+  bottom = std::round(bottom);
+  cairo_device_to_user(cr, &left, &top);
+  cairo_device_to_user(cr, &right, &bottom);
+  cairo_rectangle(cr, left, top, right - left, bottom - top);
+}
+
+}  // namespace
+
 void fillBox(cairo_t* cr, const Box& box, const Colour& colour) {
   setColour(cr, colour);
-  cairo_rectangle(cr, box.left, box.top, box.width(), box.height());
+  boxPath(cr, box);
   cairo_fill(cr);
 }
 
@@ -19,7 +41,7 @@ void fillBoxGradient(cairo_t* cr, const Box& box, const Colour& top, const Colou
   cairo_pattern_add_color_stop_rgb(gradient, 0, top.red, top.green, top.blue);
   cairo_pattern_add_color_stop_rgb(gradient, 1, bottom.red, bottom.green, bottom.blue);
   cairo_set_source(cr, gradient);
-  cairo_rectangle(cr, box.left, box.top, box.width(), box.height());
+  boxPath(cr, box);
   cairo_fill(cr);
   cairo_pattern_destroy(gradient);
 }

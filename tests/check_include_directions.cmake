@@ -40,7 +40,8 @@ set(allowed_hosts/vst3 hosts/vst3 formats/vst3/abi)
 set(allowed_hosts/loader hosts/loader hosts/effect hosts/vst2 hosts/lv2)
 # Discovery opens VST 2.4 modules through the VST 2.4 host support and reads
 # LV2 descriptions with lilv.
-set(allowed_hosts/discovery hosts/discovery hosts/vst2 formats/vst2/abi)
+set(allowed_hosts/discovery hosts/discovery hosts/vst2 formats/vst2/abi hosts/vst3 formats/vst3/abi
+  hosts/clap formats/clap/abi)
 set(allowed_validator validator hosts formats/vst2/abi formats/lv2)
 # The command side, from the bottom: shared basics, VST 2.4 preset files,
 # automation, the commands, batch rendering on top of the render command.

@@ -114,6 +114,15 @@ double parseTempo(const std::string& text) {
   return *tempo;
 }
 
+double parseEditorScale(const std::string& text) {
+  const std::optional<double> scale = parseNumber(text);
+  if (!scale || !(*scale >= 1.0) || *scale > 3.0) {
+    throw UsageError("--editor-scale must be a number from 1 to 3 (2 for 200 %), not " +
+                     quoted(text));
+  }
+  return *scale;
+}
+
 void parseTimeSignature(const std::string& text, TransportSettings& transport) {
   const std::size_t slash = text.find('/');
   const std::string problem = "--time-signature must be N/D with N from 1 to 64 and D one of "
@@ -228,6 +237,7 @@ void parseRender(ArgumentReader& reader, const std::string& defaultPluginPath, C
   std::optional<std::string> suffix;
   std::optional<int> jobs;
   bool haveOutput = false;
+  bool editorScaleGiven = false;
   while (!reader.done()) {
     const std::string arg = reader.next();
     if (reader.lastWasSeparator()) continue;
@@ -270,6 +280,9 @@ void parseRender(ArgumentReader& reader, const std::string& defaultPluginPath, C
       options.automationStep = parseAutomationStep(reader.valueFor(arg));
     } else if (arg == "--editor-png") {
       options.editorPngPath = reader.valueFor(arg);
+    } else if (arg == "--editor-scale") {
+      options.editorScale = parseEditorScale(reader.valueFor(arg));
+      editorScaleGiven = true;
     } else if (arg == "--quiet") {
       reader.refuseValue(arg);
       options.quiet = true;
@@ -278,6 +291,8 @@ void parseRender(ArgumentReader& reader, const std::string& defaultPluginPath, C
     }
   }
 
+  if (editorScaleGiven && !options.editorPngPath)
+    throw UsageError("--editor-scale goes with --editor-png FILE");
   if (outputDirectory) {
     if (haveOutput) {
       throw UsageError("-o and --out-dir exclude each other: -o names the output of one INPUT, "
@@ -528,6 +543,7 @@ Render options:
   --seconds S             the length of an instrument's render (default: the
                           MIDI file's length plus --tail)
   --editor-png FILE       after rendering, write a PNG of the plug-in's editor
+  --editor-scale S        with --editor-png: the editor drawn at scale S, 1 to 3 (default 1)
                           as it stands at the end (meters, tempo, traces)
   --quiet                 no progress bar (it is shown only when standard
                           error is a terminal anyway) and no summary line

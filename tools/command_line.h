@@ -55,6 +55,8 @@ struct RenderOptions {
   bool hostTime = true;
   std::optional<std::string> midiPath;
   std::optional<std::string> editorPngPath;
+  // The scale the editor picture is drawn at.
+  double editorScale = 1.0;
   bool quiet = false;
   ChannelOptions channels;
   // The most frames a ramp's change may land late.

@@ -9,11 +9,10 @@
 
 namespace {
 
-// What a format lists for a plug-in it found by path alone.
+// What the table shows where a plug-in does not tell.
 constexpr const char* kUnknown = "-";
 
 std::vector<std::string> columnsOf(const InstalledPlugin& plugin) {
-  if (!plugin.described) return {plugin.format, kUnknown, kUnknown, kUnknown, plugin.path};
   auto shown = [](const std::string& text) { return text.empty() ? std::string(kUnknown) : text; };
   return {plugin.format, shown(plugin.name), shown(plugin.vendor), shown(plugin.id), plugin.path};
 }
@@ -44,25 +43,14 @@ std::string joined(const std::vector<std::string>& parts, const std::string& sep
 
 void printText(const std::vector<FormatScan>& scans) {
   std::vector<InstalledPlugin> plugins;
-  std::vector<std::string> pathOnly;
-  for (const FormatScan& scan : scans) {
+  for (const FormatScan& scan : scans)
     plugins.insert(plugins.end(), scan.plugins.begin(), scan.plugins.end());
-    if (std::any_of(scan.plugins.begin(), scan.plugins.end(),
-                    [](const InstalledPlugin& p) { return !p.described; })) {
-      pathOnly.push_back(scan.format);
-    }
-  }
   if (plugins.empty()) {
     std::printf("No plug-ins found.\n");
   } else {
     std::vector<std::vector<std::string>> rows = {{"FORMAT", "NAME", "VENDOR", "ID", "PATH"}};
     for (const InstalledPlugin& plugin : plugins) rows.push_back(columnsOf(plugin));
     std::fputs(alignedRows(rows, "").c_str(), stdout);
-  }
-  if (!pathOnly.empty()) {
-    std::printf("\n%s: listed by path only; their names, vendors and IDs need the format's loader, "
-                "which this build does not have.\n",
-                joined(pathOnly, " and ").c_str());
   }
   std::vector<std::vector<std::string>> skipped;
   for (const FormatScan& scan : scans) {
@@ -76,10 +64,6 @@ void printText(const std::vector<FormatScan>& scans) {
   std::printf("\nSearched:\n%s", alignedRows(searched, "  ").c_str());
 }
 
-std::string jsonOrNull(const InstalledPlugin& plugin, const std::string& text) {
-  return plugin.described ? jsonString(text) : "null";
-}
-
 void printJson(const std::vector<FormatScan>& scans) {
   std::string plugins;
   std::string skipped;
@@ -87,9 +71,8 @@ void printJson(const std::vector<FormatScan>& scans) {
   for (const FormatScan& scan : scans) {
     for (const InstalledPlugin& p : scan.plugins) {
       plugins += std::string(plugins.empty() ? "" : ",") + "\n    {\"format\": " + jsonString(p.format) +
-                 ", \"name\": " + jsonOrNull(p, p.name) + ", \"vendor\": " + jsonOrNull(p, p.vendor) +
-                 ", \"id\": " + jsonOrNull(p, p.id) + ", \"path\": " + jsonString(p.path) +
-                 ", \"described\": " + (p.described ? "true" : "false") + "}";
+                 ", \"name\": " + jsonString(p.name) + ", \"vendor\": " + jsonString(p.vendor) +
+                 ", \"id\": " + jsonString(p.id) + ", \"path\": " + jsonString(p.path) + "}";
     }
     for (const SkippedPlugin& s : scan.skipped) {
       skipped += std::string(skipped.empty() ? "" : ",") + "\n    {\"format\": " + jsonString(s.format) +

@@ -20,11 +20,11 @@ std::string lowered(std::string text) {
 }
 
 bool isExactly(const InstalledPlugin& plugin, const std::string& wanted) {
-  return plugin.described && (sameNameLoosely(plugin.name, wanted) || sameNameLoosely(plugin.id, wanted));
+  return sameNameLoosely(plugin.name, wanted) || sameNameLoosely(plugin.id, wanted);
 }
 
 bool nameContains(const InstalledPlugin& plugin, const std::string& wanted) {
-  return plugin.described && lowered(plugin.name).find(lowered(trimBlanks(wanted))) != std::string::npos;
+  return lowered(plugin.name).find(lowered(trimBlanks(wanted))) != std::string::npos;
 }
 
 template <typename Test>

@@ -177,7 +177,7 @@ void runRender(const RenderOptions& options, RenderObserver* observer) {
   std::unique_ptr<OffscreenEditor> editor;
   if (options.editorPngPath) {
     picture.emplace(*options.editorPngPath);
-    editor = plugin.openOffscreenEditor(sampleRate);
+    editor = plugin.openOffscreenEditor(sampleRate, options.editorScale);
     // Asking once before rendering spares a long render that could not end
     // in a picture; the real one is taken at the end.
     editor->writeSnapshot(picture->temporaryPath());

@@ -61,3 +61,23 @@ void EditedPorts::writePort(int32_t index, float value) {
   if (write == nullptr) return;
   write(controller, static_cast<uint32_t>(index), sizeof value, 0, &value);
 }
+
+bool EditedPorts::requestEditorSize(int32_t width, int32_t height) {
+  if (resize == nullptr || resize->ui_resize == nullptr) return false;
+  return resize->ui_resize(resize->handle, width, height) == 0;
+}
+
+void EditedPorts::storeEditorScale(float scale) {
+  if (write == nullptr) return;
+  struct ScaleObject {
+    LV2_Atom_Object object;
+    LV2_Atom_Property_Body property;
+    float scale;
+  };
+  ScaleObject message{};
+  message.object.atom = {sizeof(ScaleObject) - sizeof(LV2_Atom), urids.atomObject};
+  message.object.body = {0, urids.editorScale};
+  message.property = {urids.messageValue, 0, {sizeof(float), urids.atomFloat}};
+  message.scale = scale;
+  write(controller, kTimeInPort, sizeof message, urids.atomEventTransfer, &message);
+}

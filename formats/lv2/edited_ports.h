@@ -39,6 +39,12 @@ class EditedPorts final : public EditedEffect {
   // tempo and the engine's parameter values. (open calls this, and a host may
   // not take writes before the UI's instantiation has returned.)
   void checkTempo() override { editorOpened = true; }
+  // The host's resize feature, or null: how the editor asks for the window
+  // size of another scale the user chose (0 from the host is yes).
+  void setResize(const LV2UI_Resize* hostResize) { resize = hostResize; }
+  bool requestEditorSize(int32_t width, int32_t height) override;
+  // To the plug-in, which keeps it with its state (lv2_uris::kEditorScale).
+  void storeEditorScale(float scale) override;
   // At every idle: what checkTempo left to send.
   void sendPendingRequest();
   // When the editor goes: the plug-in stops its messages.
@@ -52,6 +58,7 @@ class EditedPorts final : public EditedEffect {
   LV2UI_Controller controller;
   const Urids& urids;
   const LV2UI_Touch* touch;
+  const LV2UI_Resize* resize = nullptr;
   AEffGUIEditor* editor = nullptr;
   bool editorOpened = false;
   float values[kNumParams];

@@ -25,6 +25,12 @@ constexpr char kMessageValue[] = "urn:vandrek:drovanelle#value";
 // so that a host showing only its generic controls gets no messages at all.
 constexpr char kEditorOpened[] = "urn:vandrek:drovanelle#EditorOpened";
 constexpr char kEditorClosed[] = "urn:vandrek:drovanelle#EditorClosed";
+// Editor to plug-in: an object of this type with kMessageValue (atom:Float) is
+// the scale the user chose for this instance's editor, kept with the state.
+// Plug-in to editor: when the editor opens and the state holds such a scale, a
+// kMessage with index kStoredEditorScaleIndex (beyond the engine's) and it.
+constexpr char kEditorScale[] = "urn:vandrek:drovanelle#EditorScale";
+constexpr int kStoredEditorScaleIndex = 48;
 
 // Saved state: the effect's whole setting as the plug-in tier's blob (an
 // atom:Chunk), and the 30 control port values last read (an atom:Vector of

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -10,6 +11,7 @@
 
 #include <lv2/atom/util.h>
 
+#include "formats/lv2/lv2_uris.h"
 #include "formats/lv2/port_indices.h"
 
 namespace {
@@ -222,8 +224,17 @@ void SorvoFilterLv2::readObject(const LV2_Atom_Object* object, int64_t frame) {
     editorOpen = true;
     core.checkTempo();
     sendParameterValues();
+    if (core.editorScale() > 0.0f)
+      tellEditor(lv2_uris::kStoredEditorScaleIndex, core.editorScale());
   } else if (object->body.otype == urids.editorClosed) {
     editorOpen = false;
+  } else if (object->body.otype == urids.editorScale) {
+    const LV2_Atom* scale = nullptr;
+    lv2_atom_object_get(object, urids.messageValue, &scale, 0);
+    if (scale != nullptr && scale->type == urids.atomFloat && scale->size == sizeof(float)) {
+      const float chosen = reinterpret_cast<const LV2_Atom_Float*>(scale)->body;
+      if (std::isfinite(chosen) && chosen > 0.0f) core.setEditorScale(chosen);
+    }
   }
 }
 

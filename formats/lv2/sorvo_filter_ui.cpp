@@ -6,10 +6,30 @@
 #include <optional>
 
 #include <lv2/atom/atom.h>
+#include <lv2/options/options.h>
 
 #include "formats/lv2/editor_message_atom.h"
+#include "formats/lv2/lv2_uris.h"
 #include "formats/lv2/port_indices.h"
 #include "gui/cframe.h"
+
+namespace {
+
+// ui:scaleFactor among the host's options, or 0.
+float hostScaleFactor(const LV2_Feature* const* features, const LV2_URID_Map& map) {
+  const auto* options =
+      static_cast<const LV2_Options_Option*>(featureData(features, LV2_OPTIONS__options));
+  if (options == nullptr) return 0.0f;
+  const LV2_URID scaleFactor = map.map(map.handle, LV2_UI__scaleFactor);
+  const LV2_URID atomFloat = map.map(map.handle, LV2_ATOM__Float);
+  for (const LV2_Options_Option* option = options; option->key != 0; ++option)
+    if (option->key == scaleFactor && option->type == atomFloat && option->size == sizeof(float) &&
+        option->value != nullptr)
+      return *static_cast<const float*>(option->value);
+  return 0.0f;
+}
+
+}  // namespace
 
 SorvoFilterUi* SorvoFilterUi::create(LV2UI_Write_Function write, LV2UI_Controller controller,
                                      LV2UI_Widget* widget, const LV2_Feature* const* features) {
@@ -19,7 +39,8 @@ SorvoFilterUi* SorvoFilterUi::create(LV2UI_Write_Function write, LV2UI_Controlle
   const auto* touch = static_cast<const LV2UI_Touch*>(featureData(features, LV2_UI__touch));
   auto* ui = new (std::nothrow) SorvoFilterUi(write, controller, *map, touch);
   if (ui == nullptr) return nullptr;
-  if (!ui->open(parent, static_cast<const LV2UI_Resize*>(featureData(features, LV2_UI__resize)))) {
+  const auto* resize = static_cast<const LV2UI_Resize*>(featureData(features, LV2_UI__resize));
+  if (!ui->open(parent, resize, hostScaleFactor(features, *map))) {
     delete ui;
     return nullptr;
   }
@@ -39,7 +60,9 @@ SorvoFilterUi::~SorvoFilterUi() {
   ports.setEditor(nullptr);
 }
 
-bool SorvoFilterUi::open(void* parent, const LV2UI_Resize* resize) {
+bool SorvoFilterUi::open(void* parent, const LV2UI_Resize* resize, float hostScale) {
+  ports.setResize(resize);
+  if (hostScale > 0.0f) editor.setScale(hostScale);
   editor.open(parent);
   if (widget() == nullptr) return false;
   const CRect& size = editor.getRect();
@@ -75,6 +98,8 @@ void SorvoFilterUi::readMessage(const void* buffer, uint32_t size) {
   if (!message) return;
   if (message->index >= 0 && message->index < kNumParams)
     ports.showValue(message->index, message->value);
+  else if (message->index == lv2_uris::kStoredEditorScaleIndex)
+    editor.adoptStoredScale(message->value);
   else
     editor.setParameter(message->index, message->value);
 }

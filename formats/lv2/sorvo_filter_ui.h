@@ -23,8 +23,10 @@ class SorvoFilterUi {
                 const LV2_URID_Map& map, const LV2UI_Touch* touch);
   ~SorvoFilterUi();
 
-  // Opens the editor in the parent; false when no window could be made.
-  bool open(void* parent, const LV2UI_Resize* resize);
+  // Opens the editor in the parent at the scale the host gives (ui:scaleFactor
+  // among its options; 0 when it gives none); false when no window could be
+  // made.
+  bool open(void* parent, const LV2UI_Resize* resize, float hostScale);
   LV2UI_Widget widget() const;
   // A control port's value (format 0) or an atom from the plug-in's message
   // output (atom:eventTransfer).

@@ -33,6 +33,7 @@ Urids::Urids(const LV2_URID_Map& map) {
   messageValue = id(lv2_uris::kMessageValue);
   editorOpened = id(lv2_uris::kEditorOpened);
   editorClosed = id(lv2_uris::kEditorClosed);
+  editorScale = id(lv2_uris::kEditorScale);
   stateSetting = id(lv2_uris::kStateSetting);
   stateParameters = id(lv2_uris::kStateParameters);
   statePortValues = id(lv2_uris::kStatePortValues);

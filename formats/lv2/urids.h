@@ -29,6 +29,7 @@ struct Urids {
   LV2_URID messageValue = 0;
   LV2_URID editorOpened = 0;
   LV2_URID editorClosed = 0;
+  LV2_URID editorScale = 0;
   LV2_URID stateSetting = 0;
   LV2_URID stateParameters = 0;
   LV2_URID statePortValues = 0;

@@ -27,6 +27,9 @@ class EditedSorvoFilter final : public EditedEffect {
   void endEdit(int32_t tag) override { effect.endEdit(tag); }
   void updateDisplay() override { effect.updateDisplay(); }
   void checkTempo() override { effect.checkTempo(); }
+  bool requestEditorSize(int32_t width, int32_t height) override {
+    return effect.sizeWindow(width, height);
+  }
 
  private:
   SorvoFilter& effect;
@@ -52,6 +55,10 @@ class SorvoFilterVstEditor final : public AEffEditor {
   void idle() override { editor.idle(); }
   void setParameter(VstInt32 index, float value) override { editor.setParameter(index, value); }
   bool writeSnapshot(const char* path) override { return editor.writeSnapshot(path); }
+  bool setContentScale(float scale) override {
+    editor.setScale(scale);
+    return true;
+  }
 
   SorvoFilterEdit& object() { return editor; }
 

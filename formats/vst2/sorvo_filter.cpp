@@ -152,7 +152,9 @@ VstInt32 SorvoFilter::canDo(char* text) {
 
 VstInt32 SorvoFilter::getPlugCategory() { return kPlugCategEffect; }
 
-VstIntPtr SorvoFilter::vendorSpecific(VstInt32 index, VstIntPtr, void* ptr, float) {
+VstIntPtr SorvoFilter::vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt) {
+  if (index == kVendorContentScale && value == kVendorContentScaleValue && editorView)
+    return editorView->setContentScale(opt) ? 1 : 0;
   if (index == kVendorEditorSnapshot && ptr && editorView)
     return editorView->writeSnapshot(static_cast<const char*>(ptr)) ? 1 : 0;
   if (index == kVendorOffscreenEditor) return editorView ? 1 : 0;

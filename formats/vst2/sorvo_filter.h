@@ -46,7 +46,8 @@ class SorvoFilter : public AudioEffectX, private PluginOutput, private HostTimeS
   VstInt32 getPlugCategory() override;
   // kVendorEditorSnapshot: writes a PNG of the open editor to the path in ptr;
   // kVendorOffscreenEditor: 1, the editor opens without a parent window;
-  // kVendorDisplayTally: the counts of the display messages sent so far.
+  // kVendorDisplayTally: the counts of the display messages sent so far;
+  // kVendorContentScale: the editor's scale, passed on to it.
   VstIntPtr vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
 
   // Makes the next block fetch the host time (and so resend the tempo).

@@ -9,12 +9,12 @@
 struct InstalledPlugin {
   std::string format;  // as the listing names it: "LV2", "VST 2.4", ...
   std::string path;    // the module file or the bundle folder
-  // Empty when the plug-in does not tell, and all three empty when the
-  // format's details need a loader this build lacks (described is false).
+  // Empty when the plug-in does not tell.
   std::string name;
   std::string vendor;
-  std::string id;  // VST 2.4: the unique ID's four characters; LV2: the URI
-  bool described = true;
+  // VST 2.4: the unique ID's four characters; LV2: the URI; VST 3: the class
+  // ID in hexadecimal; CLAP: the plug-in's ID.
+  std::string id;
   // What chooses it among the plug-ins of its path (an LV2 bundle may hold
   // several); empty where a path is one plug-in.
   std::string uri;

@@ -44,7 +44,7 @@ void scanLv2Folders(const std::vector<std::string>& folders, FormatScan& scan) {
       continue;
     }
     scan.plugins.push_back({scan.format, folder, takeText(lilv_plugin_get_name(plugin)),
-                            takeText(lilv_plugin_get_author_name(plugin)), uri, true, uri});
+                            takeText(lilv_plugin_get_author_name(plugin)), uri, uri});
   }
   lilv_world_free(world);
 }

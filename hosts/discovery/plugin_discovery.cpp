@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "hosts/discovery/folder_walk.h"
+#include "hosts/discovery/clap_scan.h"
 #include "hosts/discovery/lv2_scan.h"
 #include "hosts/discovery/vst2_scan.h"
+#include "hosts/discovery/vst3_scan.h"
 
 namespace {
 
@@ -17,20 +18,12 @@ void scanVst2(const std::vector<std::string>& folders, const ProbeLimits& limits
   scanVst2Folders(folders, limits, scan);
 }
 
-// The formats whose loaders are still to come: their bundles and files are
-// found by name, and nothing is said of them that only their loader knows.
-void listByPath(const std::vector<std::string>& folders, const std::string& suffix, FormatScan& scan) {
-  for (const std::string& path : entriesNamed(folders, suffix)) {
-    scan.plugins.push_back({scan.format, path, {}, {}, {}, false, {}});
-  }
+void scanVst3(const std::vector<std::string>& folders, const ProbeLimits& limits, FormatScan& scan) {
+  scanVst3Folders(folders, limits, scan);
 }
 
-void scanVst3(const std::vector<std::string>& folders, const ProbeLimits&, FormatScan& scan) {
-  listByPath(folders, ".vst3", scan);
-}
-
-void scanClap(const std::vector<std::string>& folders, const ProbeLimits&, FormatScan& scan) {
-  listByPath(folders, ".clap", scan);
+void scanClap(const std::vector<std::string>& folders, const ProbeLimits& limits, FormatScan& scan) {
+  scanClapFolders(folders, limits, scan);
 }
 
 std::string lowered(std::string text) {

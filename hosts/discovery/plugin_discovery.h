@@ -1,7 +1,5 @@
-// Finds the plug-ins installed in each format's search folders. One scanner
-// per format in a table; a format whose loader is not in this build yet
-// lists its plug-ins by their path alone, until a scanner that reads their
-// details takes its line.
+// Finds the plug-ins installed in each format's search folders, one scanner
+// per format in a table.
 #pragma once
 
 #include <string>

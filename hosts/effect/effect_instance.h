@@ -75,6 +75,7 @@ class EffectInstance {
   // vendor-specific request): the counts so far; none for other effects.
   virtual std::optional<SweepTally> sweepTally() const = 0;
   // Throws EffectHostError when the effect has no editor that opens without
-  // a window.
-  virtual std::unique_ptr<OffscreenEditor> openOffscreenEditor(double sampleRate) = 0;
+  // a window, or cannot draw it at the scale asked for.
+  virtual std::unique_ptr<OffscreenEditor> openOffscreenEditor(double sampleRate,
+                                                               double scale) = 0;
 };

@@ -239,7 +239,7 @@ PluginReport Lv2Effect::report() const {
   return report;
 }
 
-std::unique_ptr<OffscreenEditor> Lv2Effect::openOffscreenEditor(double) {
+std::unique_ptr<OffscreenEditor> Lv2Effect::openOffscreenEditor(double, double) {
   throw EffectHostError("an LV2 plug-in's editor opens only in a host's window, so --editor-png needs "
                   "a VST 2.4 plug-in");
 }

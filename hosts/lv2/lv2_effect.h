@@ -61,7 +61,7 @@ class Lv2Effect : public EffectInstance {
   // Drovanelle's bundle: counted from its messages to the editor, which the
   // tool asks for as its editor would; none for other plug-ins.
   std::optional<SweepTally> sweepTally() const override;
-  std::unique_ptr<OffscreenEditor> openOffscreenEditor(double sampleRate) override;
+  std::unique_ptr<OffscreenEditor> openOffscreenEditor(double sampleRate, double scale) override;
 
  private:
   struct Preset {

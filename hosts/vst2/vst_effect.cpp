@@ -150,6 +150,6 @@ std::optional<SweepTally> VstEffect::sweepTally() const {
   return SweepTally{tally.sweepStarts, tally.tracePoints, tally.silenceNotices, tally.clipLamps};
 }
 
-std::unique_ptr<OffscreenEditor> VstEffect::openOffscreenEditor(double rate) {
-  return std::make_unique<VstOffscreenEditor>(*this, rate);
+std::unique_ptr<OffscreenEditor> VstEffect::openOffscreenEditor(double rate, double scale) {
+  return std::make_unique<VstOffscreenEditor>(*this, rate, scale);
 }

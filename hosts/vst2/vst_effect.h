@@ -49,7 +49,7 @@ class VstEffect : public EffectInstance, private TimeAnswerSource {
   std::string processingProblem() const override;
   PluginReport report() const override;
   std::optional<SweepTally> sweepTally() const override;
-  std::unique_ptr<OffscreenEditor> openOffscreenEditor(double sampleRate) override;
+  std::unique_ptr<OffscreenEditor> openOffscreenEditor(double sampleRate, double scale) override;
 
   const VstInstance& vst() const { return instance; }
   const char* entryName() const { return module.entryName(); }

@@ -9,7 +9,8 @@
 #include "hosts/effect/effect_host_error.h"
 #include "hosts/vst2/vst_effect.h"
 
-VstOffscreenEditor::VstOffscreenEditor(const VstEffect& instance, double sampleRate)
+VstOffscreenEditor::VstOffscreenEditor(const VstEffect& instance, double sampleRate,
+                                       double scale)
     : plugin(instance), idleInterval(std::max<int64_t>(1, std::llround(sampleRate * 0.02))) {
   if ((plugin.record().flags & effFlagsHasEditor) == 0) {
     throw EffectHostError("the plug-in " + plugin.path() + " has no editor, so --editor-png cannot be used");
@@ -17,6 +18,13 @@ VstOffscreenEditor::VstOffscreenEditor(const VstEffect& instance, double sampleR
   if (plugin.dispatch(effVendorSpecific, kVendorOffscreenEditor, 0, nullptr) != 1) {
     throw EffectHostError("the editor of " + plugin.path() +
                     " does not open without a window, so --editor-png cannot be used");
+  }
+  const VstIntPtr scaled = plugin.dispatch(effVendorSpecific, kVendorContentScale,
+                                           kVendorContentScaleValue, nullptr,
+                                           static_cast<float>(scale));
+  if (scaled != 1 && scale != 1.0) {
+    throw EffectHostError("the editor of " + plugin.path() +
+                    " is not drawn at other scales, so --editor-scale cannot be used");
   }
   if (plugin.dispatch(effEditOpen, 0, 0, nullptr) == 0) {
     throw EffectHostError("the plug-in cannot open its editor without a window (effEditOpen answered 0)");

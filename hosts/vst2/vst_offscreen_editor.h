@@ -8,12 +8,15 @@
 
 class VstEffect;
 
-// Through effEditOpen with a null parent, effEditIdle, and the snapshot
-// request of our vendor-specific opcodes.
+// Through effEditOpen with a null parent, effEditIdle, and the content-scale
+// and snapshot requests of our vendor-specific opcodes.
 class VstOffscreenEditor : public OffscreenEditor {
  public:
-  // Throws EffectHostError when the plug-in has no editor or cannot open it.
-  VstOffscreenEditor(const VstEffect& effect, double sampleRate);
+  // Throws EffectHostError when the plug-in has no editor or cannot open it, or
+  // cannot draw it at a scale other than 1. The scale is asked for before the
+  // editor opens, 1 too, so that the picture does not follow whatever scale
+  // the plug-in would take by itself.
+  VstOffscreenEditor(const VstEffect& effect, double sampleRate, double scale);
   ~VstOffscreenEditor() override;
   VstOffscreenEditor(const VstOffscreenEditor&) = delete;
   VstOffscreenEditor& operator=(const VstOffscreenEditor&) = delete;

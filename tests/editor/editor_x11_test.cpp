@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -202,6 +203,69 @@ TEST_F(X11EditorTest, OpenShowsTheEditorsPictureInAChildWindowOfItsSize) {
     }
   }
   EXPECT_GT(background, width * height / 2) << "most of the panel is background";
+}
+
+// At scale 2, set by the host's content-scale request before opening: the
+// child window at 920 x 692 shows the editor's picture, and a right click on
+// the panel opens the scale menu in it, whose choice asks the host for the
+// window's new size (this host does not resize, so the editor stays).
+TEST_F(X11EditorTest, AtScaleTwoTheWindowShowsThePictureAndTheMenuAsksTheHost) {
+  char folder[] = "/tmp/drovanelle-x11-config-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const char* before = std::getenv("XDG_CONFIG_HOME");
+  const std::string earlier = before ? before : "";
+  setenv("XDG_CONFIG_HOME", folder, 1);
+  XResizeWindow(display, parent, 920, 692);
+  XSync(display, False);
+  ASSERT_EQ(host->dispatch(effVendorSpecific, kVendorContentScale, kVendorContentScaleValue,
+                           nullptr, 2.0f),
+            1);
+  ERect* rect = nullptr;
+  ASSERT_EQ(host->dispatch(effEditGetRect, 0, 0, &rect), 1);
+  EXPECT_EQ(rect->right, 920);
+  EXPECT_EQ(rect->bottom, 692);
+  openEditor();
+  XWindowAttributes attributes{};
+  ASSERT_NE(XGetWindowAttributes(display, child, &attributes), 0);
+  EXPECT_EQ(attributes.width, 920);
+  EXPECT_EQ(attributes.height, 692);
+
+  const auto showsTheSnapshot = [&] {
+    cairo_surface_t* drawn = snapshot();
+    if (drawn == nullptr) return false;
+    const bool same = showsThePicture(windowPixels(920, 692), drawn);
+    cairo_surface_destroy(drawn);
+    return same;
+  };
+  EXPECT_TRUE(idleUntil(showsTheSnapshot)) << "the window does not show the editor's picture";
+  const std::vector<CColor> panel = windowPixels(920, 692);
+
+  XEvent rightClick{};
+  rightClick.xbutton = {ButtonPress, 0, True, display, child, DefaultRootWindow(display), 0,
+                        CurrentTime, 6, 360, 6, 360, 0, Button3, True};
+  XSendEvent(display, child, False, ButtonPressMask, &rightClick);
+  XSync(display, False);
+  EXPECT_TRUE(idleUntil([&] { return windowPixels(920, 692) != panel; }))
+      << "no menu appeared";
+  // Its first entry, 100 %, right under the click.
+  host->clearCalls();
+  press({20, 372});
+  release({20, 372});
+  EXPECT_TRUE(idleUntil([&] { return !host->calls(audioMasterSizeWindow).empty(); }));
+  const std::vector<HostCall> asked = host->calls(audioMasterSizeWindow);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].index, 460);
+  EXPECT_EQ(asked[0].value, 346);
+  EXPECT_TRUE(idleUntil([&] { return windowPixels(920, 692) == panel; }))
+      << "the menu did not go";
+  ASSERT_EQ(host->dispatch(effEditGetRect, 0, 0, &rect), 1);
+  EXPECT_EQ(rect->right, 920);
+  closeEditor();
+  if (earlier.empty())
+    unsetenv("XDG_CONFIG_HOME");
+  else
+    setenv("XDG_CONFIG_HOME", earlier.c_str(), 1);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(X11EditorTest, FourthBandOfTheTriggerSyncSwitchSetsSixTenths) {

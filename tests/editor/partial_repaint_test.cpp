@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -59,19 +60,21 @@ class DrumSignal {
   uint32_t noise = 7;
 };
 
-class PartialRepaintTest : public ::testing::Test {
+// Two editors of two effects fed the same audio, at one scale.
+class PartialRepaintRig {
  protected:
-  PartialRepaintTest() {
+  explicit PartialRepaintRig(double editorScale) : scale(editorScale) {
     setTempo(120.0);
     for (AudioEffectX* effect : {&partial, &reference}) {
       effect->setSampleRate(kSampleRate);
       effect->setBlockSize(kBlock);
       effect->setProgram(7);
       effect->resume();
+      editorOf(*effect).setScale(scale);
       editorOf(*effect).open(nullptr);
     }
   }
-  ~PartialRepaintTest() override {
+  ~PartialRepaintRig() {
     editorOf(partial).close();
     editorOf(reference).close();
   }
@@ -115,8 +118,14 @@ class PartialRepaintTest : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
-  // The same gesture in both frames.
+  // The same gesture in both frames, in coordinates at scale 1.
   void drag(CPoint from, CPoint to) {
+    const auto scaled = [this](CPoint p) {
+      return CPoint{static_cast<int32_t>(std::lround(p.x * scale)),
+                    static_cast<int32_t>(std::lround(p.y * scale))};
+    };
+    from = scaled(from);
+    to = scaled(to);
     for (AudioEffectX* effect : {&partial, &reference}) {
       CFrame& frame = frameOf(*effect);
       frame.mouseDown(from);
@@ -136,6 +145,11 @@ class PartialRepaintTest : public ::testing::Test {
     reference.setParameter(index, value);
   }
 
+  // Renders with an idle (or two) per block and gestures, automation and
+  // presets along the way, and compares the two pictures after every idle.
+  void renderComparingEveryIdle();
+
+  double scale;
   std::unique_ptr<AudioEffectX> madePartial{createEffectInstance(&hostCallback)};
   std::unique_ptr<AudioEffectX> madeReference{createEffectInstance(&hostCallback)};
   AudioEffectX& partial = *madePartial;
@@ -146,7 +160,12 @@ class PartialRepaintTest : public ::testing::Test {
   int idles = 0;
 };
 
-TEST_F(PartialRepaintTest, PictureEqualsAFullRepaintAfterEveryIdleOfARender) {
+class PartialRepaintTest : public PartialRepaintRig, public ::testing::Test {
+ protected:
+  PartialRepaintTest() : PartialRepaintRig(1.0) {}
+};
+
+void PartialRepaintRig::renderComparingEveryIdle() {
   ASSERT_TRUE(idleAndCompare());
   const uint64_t openingPixels = frameOf(partial).getPaintCounts().pixelsDrawn;
   // About twelve seconds of audio with an idle per block and a second one now
@@ -194,6 +213,24 @@ TEST_F(PartialRepaintTest, PictureEqualsAFullRepaintAfterEveryIdleOfARender) {
   const uint64_t drawn = frameOf(partial).getPaintCounts().pixelsDrawn - openingPixels;
   EXPECT_LT(drawn, frameOf(reference).getPaintCounts().pixelsDrawn / 20);
 }
+
+TEST_F(PartialRepaintTest, PictureEqualsAFullRepaintAfterEveryIdleOfARender) {
+  renderComparingEveryIdle();
+}
+
+// The same at the larger scales, where lines are wider and the views' boxes
+// and what changes in them are scaled.
+class ScaledPartialRepaintTest : public PartialRepaintRig,
+                                 public ::testing::TestWithParam<double> {
+ protected:
+  ScaledPartialRepaintTest() : PartialRepaintRig(GetParam()) {}
+};
+
+TEST_P(ScaledPartialRepaintTest, PictureEqualsAFullRepaintAfterEveryIdleOfARender) {
+  renderComparingEveryIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledPartialRepaintTest, ::testing::Values(1.25, 2.0, 3.0));
 
 TEST_F(PartialRepaintTest, SilenceDrawsNothingOnceMetersAndTracesHaveSettled) {
   for (int block = 0; block < 60; ++block) {

@@ -598,6 +598,36 @@ TEST(Lv2State, SessionsSavedBeforeTheBlobStillRestore) {
   EXPECT_NE(firstDifference(expected, renderAfterRestore(portsOnly, original)), -1);
 }
 
+// The editor's scale a session kept goes back to the editor when it opens;
+// without one, nothing is sent.
+TEST(Lv2State, TheEditorsScaleComesBackWhenTheEditorOpens) {
+  for (const float kept : {0.0f, 2.0f}) {
+    Lv2TestHost original;
+    linkedSession(original);
+    PropertyStore saved;
+    ASSERT_EQ(saved.save(original), LV2_STATE_SUCCESS);
+    std::vector<uint8_t>& blob = saved.properties.at(original.map(lv2_uris::kStateSetting)).bytes;
+    PluginSetting setting;
+    ASSERT_EQ(decodeSetting(blob, setting), StateRefusal::kAccepted);
+    setting.editorScale = kept;
+    const PluginStateBlob edited = encodeSetting(setting);
+    blob.assign(edited.begin(), edited.end());
+
+    Lv2TestHost restored;
+    restored.activate();
+    ASSERT_EQ(saved.restore(restored), LV2_STATE_SUCCESS);
+    restored.addObject(0, lv2_uris::kEditorOpened);
+    std::vector<float> left(64, 0.0f), right(64, 0.0f);
+    restored.run(left.data(), right.data(), 64);
+    bool sent = false;
+    for (const Lv2TestHost::Message& m : restored.messages())
+      sent = sent || m.index == lv2_uris::kStoredEditorScaleIndex;
+    EXPECT_EQ(sent, kept > 0.0f) << kept;
+    EXPECT_EQ(hasMessage(restored.messages(), lv2_uris::kStoredEditorScaleIndex, 2.0f),
+              kept == 2.0f);
+  }
+}
+
 TEST(Lv2State, ARefusedBlobChangesNothing) {
   Lv2TestHost original;
   linkedSession(original);

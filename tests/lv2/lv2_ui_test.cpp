@@ -5,16 +5,20 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
+#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
 
 #include "engine/editor_messages.h"
@@ -82,10 +86,17 @@ class Lv2UiTest : public ::testing::Test {
     }
   }
 
-  void instantiate() {
+  // scaleFactor: the host's ui:scaleFactor option, none when 0.
+  void instantiate(float scaleFactor = 0.0f) {
     parentFeature = {LV2_UI__parent, reinterpret_cast<void*>(parent)};
     resizeFeature = {LV2_UI__resize, &resize};
-    const LV2_Feature* features[] = {dsp.features()[0], &parentFeature, &resizeFeature, nullptr};
+    const LV2_Options_Option options[] = {
+        {LV2_OPTIONS_INSTANCE, 0, dsp.map(LV2_UI__scaleFactor), sizeof(float),
+         dsp.map(LV2_ATOM__Float), &scaleFactor},
+        {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
+    optionsFeature = {LV2_OPTIONS__options, const_cast<LV2_Options_Option*>(options)};
+    const LV2_Feature* features[] = {dsp.features()[0], &parentFeature, &resizeFeature,
+                                     scaleFactor > 0.0f ? &optionsFeature : nullptr, nullptr};
     LV2UI_Widget widget = nullptr;
     handle = descriptor->instantiate(descriptor, lv2_uris::kPlugin, DROVANELLE_LV2_BUNDLE "/",
                                      writePort, this, &widget, features);
@@ -184,6 +195,7 @@ class Lv2UiTest : public ::testing::Test {
   LV2UI_Resize resize{this, resized};
   LV2_Feature parentFeature{};
   LV2_Feature resizeFeature{};
+  LV2_Feature optionsFeature{};
   std::vector<Written> written;
   int width = 0;
   int height = 0;
@@ -211,6 +223,62 @@ TEST_F(Lv2UiTest, OpensEmbeddedInTheParentAtTheEditorsSizeAndTellsThePlugin) {
   idle();
   ASSERT_EQ(writesTo(kTimeInPort).size(), 1u);
   EXPECT_EQ(writesTo(kTimeInPort)[0].format, dsp.map(LV2_ATOM__eventTransfer));
+}
+
+// The size of the UI's window as the X server has it.
+std::pair<int, int> windowSize(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, window, &attributes);
+  return {attributes.width, attributes.height};
+}
+
+TEST_F(Lv2UiTest, OpensAtTheHostsScaleFactorAndGrowsOrShrinksByTheMenu) {
+  // The menu makes its choice the user's default: in a folder of the test's own.
+  char folder[] = "/tmp/drovanelle-lv2-config-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const char* before = std::getenv("XDG_CONFIG_HOME");
+  const std::string earlier = before ? before : "";
+  setenv("XDG_CONFIG_HOME", folder, 1);
+  XResizeWindow(display, parent, 1000, 720);
+  XSync(display, False);
+  instantiate(2.0f);
+  EXPECT_EQ(width, 920);
+  EXPECT_EQ(height, 692);
+  EXPECT_EQ(windowSize(display, child), std::make_pair(920, 692));
+  // Drawn at scale 2: the first preset button's face where it stands at 2.
+  const skin::Box preset = skin::scaledBox(skin::presetButton(0), 2.0);
+  EXPECT_TRUE(idleUntil([&] {
+    const std::vector<unsigned long> face = pixels(preset);
+    return !face.empty() && std::count(face.begin(), face.end(), face.front()) < 500;
+  }));
+
+  // A right click on bare panel opens the menu there; its second entry, 125 %,
+  // is one entry (28 pixels at scale 2) below the first.
+  XEvent press{};
+  press.xbutton = {ButtonPress, 0, True, display, child, DefaultRootWindow(display), 0,
+                   CurrentTime, 6, 360, 6, 360, 0, Button3, True};
+  XSendEvent(display, child, False, ButtonPressMask, &press);
+  XSync(display, False);
+  idle();
+  send(ButtonPress, 20, 360 + 1 + 28 + 10, 0, ButtonPressMask);
+  send(ButtonRelease, 20, 360 + 1 + 28 + 10, Button1Mask, ButtonReleaseMask);
+  EXPECT_TRUE(idleUntil([&] { return width == 575; }));
+  EXPECT_EQ(height, 433);
+  EXPECT_TRUE(idleUntil([&] { return windowSize(display, child) == std::make_pair(575, 433); }));
+  // The choice goes to the plug-in, to be kept with its state.
+  float kept = 0.0f;
+  for (const Written& w : writesTo(kTimeInPort)) {
+    const auto* object = reinterpret_cast<const LV2_Atom_Object*>(w.data.data());
+    const std::size_t valueAt = sizeof(LV2_Atom_Object) + sizeof(LV2_Atom_Property_Body);
+    if (object->body.otype == dsp.map(lv2_uris::kEditorScale) && w.data.size() >= valueAt + 4)
+      std::memcpy(&kept, w.data.data() + valueAt, sizeof kept);
+  }
+  EXPECT_EQ(kept, 1.25f);
+  if (earlier.empty())
+    unsetenv("XDG_CONFIG_HOME");
+  else
+    setenv("XDG_CONFIG_HOME", earlier.c_str(), 1);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(Lv2UiTest, APortEventMovesItsControl) {

@@ -1,7 +1,7 @@
 // `drovanelle list` and --plugin NAME over a plug-in tree of a test's own:
 // HOME and the formats' path variables point into a scratch folder holding
-// fixture modules, the built LV2 bundle, a VST 3 bundle and a CLAP file, and
-// modules that crash, hang or are no plug-in at all.
+// fixture modules of every format, the built LV2 bundle, and modules that
+// crash, hang or are no plug-in at all.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -64,7 +64,9 @@ struct PluginTree {
     link(fixturePluginPath("2x2-none"), home + "/.vst/broken/no-entry.so");
     writeFile(home + "/.vst/broken/notes.so", "not a shared object\n");
     link(drovanelleBundlePath(), lv2 + "/Drovanelle.lv2");
+    link(vst3FixtureBundlePath(), vst3 + "/GainFixture.vst3");
     writeFile(vst3 + "/Far.vst3/Contents/x86_64-linux/Far.so", "");
+    link(clapFixturePath(), home + "/.clap/gain.clap");
     writeFile(home + "/.clap/Near.clap", "");
     environment.set("HOME", home);
     environment.set("VST_PATH", std::nullopt);
@@ -81,9 +83,11 @@ struct PluginTree {
   Environment environment;
 };
 
-const JsonValue* entryWithPath(const JsonValue::Array& entries, const std::string& path) {
+// The entry of a path; of a module with several plug-ins, the one with the ID.
+const JsonValue* entryWithPath(const JsonValue::Array& entries, const std::string& path,
+                               const std::string& id = {}) {
   for (const JsonValue& entry : entries) {
-    if (entry["path"].string() == path) return &entry;
+    if (entry["path"].string() == path && (id.empty() || entry["id"].string() == id)) return &entry;
   }
   return nullptr;
 }
@@ -105,36 +109,34 @@ TEST(List, ListsEveryFormatsPluginsAndOutlivesBrokenModules) {
       {tree.home + "/.vst/program-gain.so", "VST 2.4", "Program Gain Fixture", "", "pgFx"},
       {tree.home + "/.vst/Drovanelle.so", "VST 2.4", "Drovanelle", "Vandrek", "qT7w"},
       {tree.lv2 + "/Drovanelle.lv2", "LV2", "Drovanelle", "Vandrek", "urn:vandrek:drovanelle"},
+      {tree.vst3 + "/GainFixture.vst3", "VST 3", "Gain Fixture", "Fixture Works",
+       "6A0C51E23F8B4D179E2A77C451B0D3A8"},
+      {tree.home + "/.clap/gain.clap", "CLAP", "Fixture Gain", "Vandrek", "org.drovanelle.fixture.gain"},
+      {tree.home + "/.clap/gain.clap", "CLAP", "Fixture Gain Mono", "Vandrek",
+       "org.drovanelle.fixture.gain-mono"},
   };
   for (const Expected& e : described) {
-    const JsonValue* entry = entryWithPath(plugins, e.path);
+    const JsonValue* entry = entryWithPath(plugins, e.path, e.id);
     ASSERT_NE(entry, nullptr) << e.path << "\n" << run.out;
     EXPECT_EQ((*entry)["format"].string(), e.format) << e.path;
     EXPECT_EQ((*entry)["name"].string(), e.name) << e.path;
     EXPECT_EQ((*entry)["vendor"].string(), e.vendor) << e.path;
     EXPECT_EQ((*entry)["id"].string(), e.id) << e.path;
   }
-  // Found by their shape alone: no name is made up for them.
-  for (const auto& [path, format] : {std::pair{tree.vst3 + "/Far.vst3", "VST 3"},
-                                     std::pair{tree.home + "/.clap/Near.clap", "CLAP"}}) {
-    const JsonValue* entry = entryWithPath(plugins, path);
-    ASSERT_NE(entry, nullptr) << path << "\n" << run.out;
-    EXPECT_EQ((*entry)["format"].string(), format);
-    EXPECT_TRUE(std::holds_alternative<std::nullptr_t>((*entry)["name"].data)) << path;
-    EXPECT_FALSE(std::get<bool>((*entry)["described"].data)) << path;
-  }
-
   const JsonValue::Array& skipped = (*listing)["skipped"].array();
   const std::vector<std::pair<std::string, std::string>> broken = {
-      {"crashing.so", "crashed (signal"},
-      {"no-entry.so", "exports neither VSTPluginMain nor main"},
-      {"notes.so", "cannot load the plug-in"},
+      {tree.home + "/.vst/broken/crashing.so", "crashed (signal"},
+      {tree.home + "/.vst/broken/no-entry.so", "exports neither VSTPluginMain nor main"},
+      {tree.home + "/.vst/broken/notes.so", "cannot load the plug-in"},
+      // Shaped as plug-ins, with nothing loadable inside.
+      {tree.vst3 + "/Far.vst3", "Far"},
+      {tree.home + "/.clap/Near.clap", "Near.clap"},
   };
-  for (const auto& [name, reason] : broken) {
-    const JsonValue* entry = entryWithPath(skipped, tree.home + "/.vst/broken/" + name);
-    ASSERT_NE(entry, nullptr) << name << "\n" << run.out;
+  for (const auto& [path, reason] : broken) {
+    const JsonValue* entry = entryWithPath(skipped, path);
+    ASSERT_NE(entry, nullptr) << path << "\n" << run.out;
     EXPECT_NE((*entry)["reason"].string().find(reason), std::string::npos) << (*entry)["reason"].string();
-    EXPECT_EQ(entryWithPath(plugins, tree.home + "/.vst/broken/" + name), nullptr) << name;
+    EXPECT_EQ(entryWithPath(plugins, path), nullptr) << path;
   }
 
   std::map<std::string, std::vector<std::string>> folders;
@@ -165,14 +167,15 @@ TEST(List, GivesUpOnAModuleThatHangsAfterTheTimeout) {
   EXPECT_NE(run.out.find("Program Gain Fixture"), std::string::npos) << run.out;
 }
 
-TEST(List, TextTableHasAColumnEachAndSaysWhatNeedsALoader) {
+TEST(List, TextTableHasAColumnEachAndSaysWhatIsNotListed) {
   const PluginTree tree;
   const ToolRun run = runTool({"list"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out.rfind("FORMAT", 0), 0u) << run.out;
   const std::vector<std::string> rows = {
       "VST 2.4  Program Gain Fixture", "pgFx", tree.home + "/.vst/program-gain.so",
-      "VST 3 and CLAP: listed by path only", "crashed (signal", "LV2      " + tree.lv2};
+      "VST 3    Gain Fixture", "CLAP     Fixture Gain Mono", "crashed (signal",
+      "LV2      " + tree.lv2};
   for (const std::string& row : rows) {
     EXPECT_NE(run.out.find(row), std::string::npos) << row << "\n" << run.out;
   }
@@ -213,7 +216,7 @@ TEST(PluginByName, FindsByNameOrIdAndRefusesAmbiguousAndUnknownNames) {
       {"Half Gain Fixture", 2,
        {"could be any of 2 installed plug-ins", tree.home + "/.vst/half-gain.so",
         tree.home + "/.vst/mono/half-gain-mono.so"}},
-      {"Gain Fixture", 2, {"could be any of 3 installed plug-ins"}},
+      {"Gain Fixt", 2, {"could be any of 3 installed plug-ins"}},
       {"No Such Effect", 2, {"\"No Such Effect\" is no file", "drovanelle list"}},
   };
   for (const Case& c : cases) {

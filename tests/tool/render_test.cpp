@@ -212,6 +212,20 @@ TEST(Render, TheDemoCommandWritesTheEditorPicture) {
   EXPECT_GT(height, 100u);
 }
 
+TEST(Render, TheEditorPictureAtScaleTwoIsTwiceTheSize) {
+  const ScratchDirectory scratch;
+  const ToolRun run = runTool({"render", "-o", scratch.path("demo.wav"), "--editor-png",
+                               scratch.path("editor.png"), "--editor-scale", "2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::ifstream png(scratch.path("editor.png"), std::ios::binary);
+  unsigned char header[24] = {};
+  png.read(reinterpret_cast<char*>(header), sizeof header);
+  const unsigned width = (header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19];
+  const unsigned height = (header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23];
+  EXPECT_EQ(width, 920u);
+  EXPECT_EQ(height, 692u);
+}
+
 }  // namespace
 
 namespace {

@@ -33,6 +33,8 @@ std::string programFixturePluginPath() { return PROGRAM_FIXTURE_PLUGIN_PATH; }
 std::string chunkFixturePluginPath() { return CHUNK_FIXTURE_PLUGIN_PATH; }
 std::string crashingModulePath() { return CRASHING_MODULE_PATH; }
 std::string hangingModulePath() { return HANGING_MODULE_PATH; }
+std::string vst3FixtureBundlePath() { return VST3_FIXTURE_BUNDLE_PATH; }
+std::string clapFixturePath() { return CLAP_FIXTURE_PATH; }
 std::string fixturePluginPath(const std::string& layout) {
   if (layout == "1x1") return FIXTURE_1x1_PATH;
   if (layout == "2x2") return FIXTURE_2x2_PATH;

@@ -24,6 +24,8 @@ std::string chunkFixturePluginPath();    // programs in chunks
 // Modules whose VST 2.4 entry crashes, and one whose entry never returns.
 std::string crashingModulePath();
 std::string hangingModulePath();
+std::string vst3FixtureBundlePath();
+std::string clapFixturePath();
 // The fixture effect of a channel layout, "INxOUT" as tests/CMakeLists.txt
 // builds them (1x1, 2x2, 1x2-legacy, 2x1, 2x6, 0x2, 2x2-none).
 std::string fixturePluginPath(const std::string& layout);

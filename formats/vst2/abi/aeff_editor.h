@@ -28,4 +28,10 @@ class AEffEditor {
   // kVendorEditorSnapshot: a PNG picture of the open editor at path; false
   // when the editor is not open or the file cannot be written.
   virtual bool writeSnapshot(const char* path) = 0;
+  // kVendorContentScale: the scale to draw at; false when the editor is
+  // drawn at one size only, as this default is.
+  virtual bool setContentScale(float scale) {
+    (void)scale;
+    return false;
+  }
 };

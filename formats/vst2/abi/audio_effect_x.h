@@ -71,6 +71,8 @@ class AudioEffectX {
   void setParameterAutomated(VstInt32 index, float value);
   bool updateDisplay();
   bool beginEdit(VstInt32 index);
+  // Asks the host to make the editor's window this size; true when it did.
+  bool sizeWindow(VstInt32 width, VstInt32 height);
   bool endEdit(VstInt32 index);
   VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
                      void* ptr = nullptr, float opt = 0.0f);

@@ -16,6 +16,13 @@ constexpr VstInt32 kVendorEditorSnapshot = fourCharCode('D', 'v', 'P', 'n');
 // pass a window; an editor that answers 0 may need one.
 constexpr VstInt32 kVendorOffscreenEditor = fourCharCode('D', 'v', 'O', 'f');
 
+// The content scale some hosts set on an editor (index and value below, opt
+// the scale, 1 for 100 %): the editor is drawn at that scale from its next
+// getRect and open on, or at once when open. Answers 1 when the editor takes
+// it. Our command-line host sends it before it opens the editor offscreen.
+constexpr VstInt32 kVendorContentScale = fourCharCode('P', 'r', 'e', 'S');
+constexpr VstIntPtr kVendorContentScaleValue = fourCharCode('A', 'e', 'C', 's');
+
 // ptr: a VendorDisplayTally whose byteSize the host has set. Fills in how many
 // display messages the engine has sent its editor since the effect was
 // created, open or not: what a host could read off the editor's trace and
