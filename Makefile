@@ -9,11 +9,12 @@ JOBS ?= $(shell nproc)
 CMAKE_OPTIONS ?=
 # zam-plugins and dpf-plugins-vst: third-party effects the tests run the tools on;
 # jalv, jackd2 and x11-utils: the LV2 host the bundle's editor is tried in;
-# parallel: the README's recipe for rendering over several machines.
+# parallel: the README's recipe for rendering over several machines;
+# ardour: the real host the Ardour tests render through, headless (tests/ardour).
 DEBIAN_PACKAGES := cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev \
   libbenchmark-dev libcairo2-dev libx11-dev libsndfile1-dev libsmf-dev xvfb xauth \
   lv2-dev sordi liblilv-dev lilv-utils zam-plugins dpf-plugins-vst jalv jackd2 x11-utils \
-  nlohmann-json3-dev parallel
+  nlohmann-json3-dev parallel ardour
 
 # The hardening runs (.ci/hardening) also build with clang's libFuzzer.
 HARDENING_PACKAGES := clang libclang-rt-dev

@@ -104,6 +104,9 @@ void RenderChain::deactivate() {
   }
 }
 
+// An effect whose format takes changes at sample offsets gets each at its
+// frame within the part it falls in; for the others the block is split at
+// the change, which they then take before the part that starts there.
 void RenderChain::process(int64_t blockStart, int frames, std::span<const TimedMidiEvent> midi,
                           HostTransport& transport) {
   const int64_t blockEnd = blockStart + frames;
@@ -118,13 +121,21 @@ void RenderChain::process(int64_t blockStart, int frames, std::span<const TimedM
   std::size_t nextChange = 0;
   std::size_t nextEvent = 0;
   for (int64_t at = blockStart; at < blockEnd;) {
-    for (; nextChange < changes.size() && changes[nextChange].change.frame == at; ++nextChange) {
-      const StageChange& change = changes[nextChange];
-      for (const auto& instance : stages[change.stage].instances) {
-        instance->setParameterValue(change.change.parameter, change.change.value);
+    int64_t end = blockEnd;
+    for (std::size_t c = nextChange; c < changes.size(); ++c) {
+      const StageChange& change = changes[c];
+      if (change.change.frame > at && !takesOffsets(change.stage)) {
+        end = change.change.frame;
+        break;
       }
     }
-    const int64_t end = nextChange < changes.size() ? changes[nextChange].change.frame : blockEnd;
+    for (; nextChange < changes.size() && changes[nextChange].change.frame < end; ++nextChange) {
+      const StageChange& change = changes[nextChange];
+      const auto offset = static_cast<int>(change.change.frame - at);
+      for (const auto& instance : stages[change.stage].instances) {
+        instance->setParameterValueAt(change.change.parameter, change.change.value, offset);
+      }
+    }
     std::size_t partEvents = nextEvent;
     while (partEvents < midi.size() && midi[partEvents].frame < end) ++partEvents;
     transport.moveTo(at);
@@ -132,6 +143,11 @@ void RenderChain::process(int64_t blockStart, int frames, std::span<const TimedM
     nextEvent = partEvents;
     at = end;
   }
+}
+
+bool RenderChain::takesOffsets(std::size_t stage) const {
+  const auto& instances = stages[stage].instances;
+  return !instances.empty() && instances.front()->takesChangesAtOffsets();
 }
 
 void RenderChain::processPart(int64_t blockStart, int64_t at, int frames, std::span<const TimedMidiEvent> midi) {

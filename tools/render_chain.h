@@ -78,6 +78,7 @@ class RenderChain {
   };
   void loadStage(const RenderOptions& options, std::size_t index, const ChainSetup& setup, int fileChannels);
   void processPart(int64_t blockStart, int64_t at, int frames, std::span<const TimedMidiEvent> midi);
+  bool takesOffsets(std::size_t stage) const;
 
   std::vector<Stage> stages;
   std::vector<StageChange> changes;

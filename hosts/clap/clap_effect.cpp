@@ -216,6 +216,16 @@ void ClapEffect::setParameterValue(int index, float value) {
   if (!instance->processing()) flushPending();
 }
 
+void ClapEffect::setParameterValueAt(int index, float value, int offset) {
+  if (!instance->processing()) {
+    setParameterValue(index, value);
+    return;
+  }
+  if (index < 0 || index >= parameterCount()) return;
+  pending.add(makeParamValue(static_cast<uint32_t>(std::max(offset, 0)),
+                             params[static_cast<std::size_t>(index)].id, plainOf(index, value)));
+}
+
 void ClapEffect::flushPending() {
   instance->flushParams(pending);
   pending.clear();

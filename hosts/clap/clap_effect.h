@@ -49,6 +49,8 @@ class ClapEffect : public EffectInstance {
   // Outside processing a flush delivers the change at once; while
   // processing it goes into the next block at frame 0.
   void setParameterValue(int index, float value) override;
+  bool takesChangesAtOffsets() const override { return true; }
+  void setParameterValueAt(int index, float value, int offset) override;
   // The plug-in's text to value, which leaves the parameter as it is.
   std::optional<float> parameterValueOfText(int index, const std::string& text) override;
   // A stepped enum's steps with the plug-in's texts for them.

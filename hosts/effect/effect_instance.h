@@ -40,6 +40,15 @@ class EffectInstance {
   virtual std::string parameterDisplay(int index) const = 0;
   virtual float parameterValue(int index) const = 0;
   virtual void setParameterValue(int index, float value) = 0;
+  // Whether the format carries parameter changes at sample offsets within a
+  // block (CLAP, VST 3); a host splits the block at a change for the others.
+  virtual bool takesChangesAtOffsets() const { return false; }
+  // A change `offset` frames into the next process call, for a format that
+  // takes changes at offsets; the others take it at once.
+  virtual void setParameterValueAt(int index, float value, int offset) {
+    (void)offset;
+    setParameterValue(index, value);
+  }
   // The value the plug-in's own conversion gives a text it shows for the
   // parameter, where the format has such a conversion and the plug-in
   // answers it; nullopt otherwise. The conversion may leave the parameter at

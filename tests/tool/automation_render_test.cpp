@@ -64,10 +64,13 @@ std::vector<Change> changesByHand() {
 
 // The input through a fresh instance of the plug-in, each block processed in
 // parts that start at the changes in it, the changes set before their part.
-std::vector<std::vector<float>> renderSplitByHand(const std::string& plugin, const AudioData& input) {
+std::vector<std::vector<float>> renderSplitByHand(const std::string& plugin, double tempo,
+                                                  const AudioData& input) {
   HostSetup setup;
   const std::unique_ptr<EffectInstance> effect = loadEffect(plugin, setup);
-  HostTransport transport(44100.0, TransportSettings{});
+  TransportSettings transportSettings;
+  transportSettings.tempo = tempo;
+  HostTransport transport(44100.0, transportSettings);
   effect->setTransport(&transport.record());
   EffectSettings settings;
   settings.pluginPath = plugin;
@@ -115,6 +118,11 @@ std::vector<std::vector<float>> renderSplitByHand(const std::string& plugin, con
 struct AutomatedCase {
   const char* format;
   std::string plugin;
+  // CLAP's song position is fixed-point: where a grid point falls exactly on
+  // a sample, positions taken at different frames may round it to either
+  // side. At 119 BPM no sixteenth of these two seconds falls on a sample, and
+  // one still falls between the switch's block start and its frame.
+  double tempo = 120.0;
 };
 
 void PrintTo(const AutomatedCase& c, std::ostream* out) { *out << c.format; }
@@ -125,14 +133,15 @@ TEST_P(AutomatedRender, EqualsBlocksSplitByHandAtTheChanges) {
   const ScratchDirectory scratch;
   const AudioData input = hitAudio();
   writeAudio(scratch.path("in.wav"), input, kFloatWav);
+  const std::string tempo = std::to_string(GetParam().tempo);
   const ToolRun run = runTool({"render", scratch.path("in.wav"), "-o", scratch.path("out.wav"), "--plugin",
-                               GetParam().plugin, "--program", "Trance Groove", "--block-size",
+                               GetParam().plugin, "--tempo", tempo, "--program", "Trance Groove", "--block-size",
                                std::to_string(kBlock), "--automation-step", std::to_string(kStep),
                                "--ramp", "Start Freq=0:0.2,1.5s:0.9", "--step",
                                "Trig Sync=0:Audio,22300:Sixteenth Note", "--quiet"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const AudioData automated = readAudio(scratch.path("out.wav"));
-  const std::vector<std::vector<float>> byHand = renderSplitByHand(GetParam().plugin, input);
+  const std::vector<std::vector<float>> byHand = renderSplitByHand(GetParam().plugin, GetParam().tempo, input);
   ASSERT_EQ(automated.channels.size(), 2u);
   for (std::size_t c = 0; c < 2; ++c) {
     ASSERT_EQ(automated.channels[c].size(), byHand[c].size());
@@ -142,7 +151,7 @@ TEST_P(AutomatedRender, EqualsBlocksSplitByHandAtTheChanges) {
   // have triggered on the beat before it.
   const AudioData unsplit = [&] {
     const ToolRun atBlock = runTool({"render", scratch.path("in.wav"), "-o", scratch.path("block.wav"),
-                                     "--plugin", GetParam().plugin, "--program", "Trance Groove",
+                                     "--plugin", GetParam().plugin, "--tempo", tempo, "--program", "Trance Groove",
                                      "--block-size", std::to_string(kBlock), "--automation-step",
                                      std::to_string(kStep), "--ramp", "Start Freq=0:0.2,1.5s:0.9", "--step",
                                      "Trig Sync=0:Audio,22016:Sixteenth Note", "--quiet"});
@@ -154,7 +163,8 @@ TEST_P(AutomatedRender, EqualsBlocksSplitByHandAtTheChanges) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, AutomatedRender,
                          testing::Values(AutomatedCase{"Vst2", drovanellePluginPath()},
-                                         AutomatedCase{"Lv2", drovanelleBundlePath()}),
+                                         AutomatedCase{"Lv2", drovanelleBundlePath()},
+                                         AutomatedCase{"Clap", drovanelleClapPath(), 119.0}),
                          [](const auto& testCase) { return std::string(testCase.param.format); });
 
 // A text and the number whose display it is give the same render, for --set
