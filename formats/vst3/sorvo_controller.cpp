@@ -89,18 +89,33 @@ vst3::tresult SorvoController::terminate() {
   return vst3::kResultOk;
 }
 
-vst3::tresult SorvoController::setComponentState(vst3::IBStream* state) {
-  const std::vector<uint8_t> bytes = readStream(state, kComponentStateBytes);
+bool SorvoController::mirrorComponentState(std::span<const uint8_t> bytes) {
   const std::optional<ComponentState> split = splitComponentState(bytes);
-  if (!split || mirror.restoreState(split->blob) != StateRefusal::kAccepted) return vst3::kResultFalse;
+  if (!split || mirror.restoreState(split->blob) != StateRefusal::kAccepted) return false;
   extraValues[kBypassParam - kNumParams] = split->bypassed ? 1.0 : 0.0;
   extraValues[kProgramParam - kNumParams] =
       static_cast<double>(mirror.currentProgram()) / kLastProgram;
+  return true;
+}
+
+vst3::tresult SorvoController::setComponentState(vst3::IBStream* state) {
+  return mirrorComponentState(readStream(state, kComponentStateBytes)) ? vst3::kResultOk
+                                                                       : vst3::kResultFalse;
+}
+
+vst3::tresult SorvoController::setState(vst3::IBStream* state) {
+  const std::vector<uint8_t> bytes = readStream(state, kComponentStateBytes);
+  if (bytes.empty()) return vst3::kResultOk;
+  if (!mirrorComponentState(bytes)) return vst3::kResultFalse;
+  if (link != nullptr) link->restoreComponentState(bytes);
   return vst3::kResultOk;
 }
 
-vst3::tresult SorvoController::setState(vst3::IBStream*) { return vst3::kResultOk; }
-vst3::tresult SorvoController::getState(vst3::IBStream*) { return vst3::kResultOk; }
+vst3::tresult SorvoController::getState(vst3::IBStream* state) {
+  const bool bypassed = extraValues[kBypassParam - kNumParams] >= 0.5;
+  const std::vector<uint8_t> bytes = encodeComponentState(mirror.saveState(), bypassed);
+  return writeStream(state, bytes) ? vst3::kResultOk : vst3::kResultFalse;
+}
 
 vst3::tresult SorvoController::getParameterInfo(int32_t index, vst3::ParameterInfo& info) {
   if (index < 0 || index >= kParameterCount) return vst3::kInvalidArgument;
@@ -325,11 +340,11 @@ vst3::tresult SorvoController::setUnitProgramData(int32_t, int32_t, vst3::IBStre
 
 vst3::tresult SorvoController::connect(vst3::IConnectionPoint* other) {
   if (other == nullptr) return vst3::kInvalidArgument;
-  releaseLink();
   void* answer = nullptr;
   if (other->queryInterface(IProcessorLink::iid.data(), &answer) == vst3::kResultOk && answer) {
-    link = static_cast<IProcessorLink*>(answer);
-    link->setDisplayReceiver(this);
+    auto* processor = static_cast<IProcessorLink*>(answer);
+    takeLink(processor);
+    processor->release();
   }
   return vst3::kResultOk;
 }
@@ -339,7 +354,26 @@ vst3::tresult SorvoController::disconnect(vst3::IConnectionPoint*) {
   return vst3::kResultOk;
 }
 
-vst3::tresult SorvoController::notify(vst3::IMessage*) { return vst3::kResultFalse; }
+vst3::tresult SorvoController::notify(vst3::IMessage* message) {
+  if (message == nullptr || message->getMessageID() == nullptr ||
+      std::strcmp(message->getMessageID(), kLinkMessageId) != 0)
+    return vst3::kResultFalse;
+  vst3::IAttributeList* attributes = message->getAttributes();
+  int64_t address = 0;
+  if (attributes == nullptr || attributes->getInt(kLinkAttribute, address) != vst3::kResultOk ||
+      address == 0)
+    return vst3::kResultFalse;
+  takeLink(reinterpret_cast<IProcessorLink*>(static_cast<intptr_t>(address)));
+  return vst3::kResultOk;
+}
+
+void SorvoController::takeLink(IProcessorLink* processor) {
+  if (processor == link) return;
+  releaseLink();
+  processor->addRef();
+  link = processor;
+  link->setDisplayReceiver(this);
+}
 
 void SorvoController::releaseLink() {
   if (link == nullptr) return;

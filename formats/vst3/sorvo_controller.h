@@ -43,7 +43,11 @@ class SorvoController final : public vst3::IEditController,
   vst3::tresult terminate() override;
   // IEditController
   vst3::tresult setComponentState(vst3::IBStream* state) override;
-  // The controller keeps nothing of its own: its state is empty.
+  // The mirror's setting, in the component's form. A host that saves while
+  // the processor has not yet run the changes it queued (Ardour 7.3 saving
+  // a session without its engine running) saves a component state without
+  // them; the controller's, given back, brings them to the processor too.
+  // An empty one (a session saved before) changes nothing.
   vst3::tresult setState(vst3::IBStream* state) override;
   vst3::tresult getState(vst3::IBStream* state) override;
   int32_t getParameterCount() override { return kParameterCount; }
@@ -83,8 +87,8 @@ class SorvoController final : public vst3::IEditController,
                              vst3::UnitID& unit) override;
   vst3::tresult setUnitProgramData(int32_t listOrUnit, int32_t program,
                                    vst3::IBStream* data) override;
-  // IConnectionPoint: the processor's link, when the host connects the two
-  // directly.
+  // IConnectionPoint: the processor's link, from the connection point when
+  // the host connects the two directly, else from the processor's message.
   vst3::tresult connect(vst3::IConnectionPoint* other) override;
   vst3::tresult disconnect(vst3::IConnectionPoint* other) override;
   vst3::tresult notify(vst3::IMessage* message) override;
@@ -119,6 +123,9 @@ class SorvoController final : public vst3::IEditController,
   void displayMessage(int32_t index, float value) override { editor.setParameter(index, value); }
 
   void releaseLink();
+  void takeLink(IProcessorLink* processor);
+  // The bytes into the mirror; false, changing nothing, when refused.
+  bool mirrorComponentState(std::span<const uint8_t> bytes);
 
   PluginReferences references;
   // Before the mirror, whose construction already tells it of the start-up

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "formats/vst3/component_state.h"
@@ -56,10 +57,18 @@ vst3::tresult SorvoProcessor::queryInterface(const char* id, void** object) {
   return noInterface(object);
 }
 
-vst3::tresult SorvoProcessor::initialize(vst3::FUnknown*) { return vst3::kResultOk; }
+vst3::tresult SorvoProcessor::initialize(vst3::FUnknown* context) {
+  void* answer = nullptr;
+  if (context != nullptr && host == nullptr &&
+      context->queryInterface(vst3::IHostApplication::iid.data(), &answer) == vst3::kResultOk)
+    host = static_cast<vst3::IHostApplication*>(answer);
+  return vst3::kResultOk;
+}
 
 vst3::tresult SorvoProcessor::terminate() {
   display.store(nullptr);
+  if (host != nullptr) host->release();
+  host = nullptr;
   return vst3::kResultOk;
 }
 
@@ -114,11 +123,15 @@ vst3::tresult SorvoProcessor::setActive(vst3::TBool state) {
 }
 
 vst3::tresult SorvoProcessor::setState(vst3::IBStream* state) {
-  const std::vector<uint8_t> bytes = readStream(state, kComponentStateBytes);
+  return restoreComponentState(readStream(state, kComponentStateBytes)) ? vst3::kResultOk
+                                                                        : vst3::kResultFalse;
+}
+
+bool SorvoProcessor::restoreComponentState(std::span<const uint8_t> bytes) {
   const std::optional<ComponentState> split = splitComponentState(bytes);
-  if (!split || core.restoreState(split->blob) != StateRefusal::kAccepted) return vst3::kResultFalse;
+  if (!split || core.restoreState(split->blob) != StateRefusal::kAccepted) return false;
   bypassed = split->bypassed;
-  return vst3::kResultOk;
+  return true;
 }
 
 vst3::tresult SorvoProcessor::getState(vst3::IBStream* state) {
@@ -160,7 +173,27 @@ vst3::tresult SorvoProcessor::setupProcessing(vst3::ProcessSetup& setup) {
 vst3::tresult SorvoProcessor::setProcessing(vst3::TBool) { return vst3::kResultOk; }
 
 vst3::tresult SorvoProcessor::connect(vst3::IConnectionPoint* other) {
-  return other != nullptr ? vst3::kResultOk : vst3::kInvalidArgument;
+  if (other == nullptr) return vst3::kInvalidArgument;
+  sendLink(other);
+  return vst3::kResultOk;
+}
+
+// The processor's address as an integer, which only this module's controller
+// reads (the two share the process, whatever passes the message on).
+void SorvoProcessor::sendLink(vst3::IConnectionPoint* other) {
+  if (host == nullptr) return;
+  void* made = nullptr;
+  vst3::Uid messageId = vst3::IMessage::iid;
+  if (host->createInstance(messageId.bytes, messageId.bytes, &made) != vst3::kResultOk || made == nullptr)
+    return;
+  auto* message = static_cast<vst3::IMessage*>(made);
+  message->setMessageID(kLinkMessageId);
+  if (vst3::IAttributeList* attributes = message->getAttributes()) {
+    IProcessorLink* link = this;
+    attributes->setInt(kLinkAttribute, static_cast<int64_t>(reinterpret_cast<intptr_t>(link)));
+    other->notify(message);
+  }
+  message->release();
 }
 
 vst3::tresult SorvoProcessor::disconnect(vst3::IConnectionPoint*) { return vst3::kResultOk; }

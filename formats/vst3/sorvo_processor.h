@@ -68,8 +68,8 @@ class SorvoProcessor final : public vst3::IComponent,
   vst3::tresult setProcessing(vst3::TBool state) override;
   vst3::tresult process(vst3::ProcessData& data) override;
   uint32_t getTailSamples() override { return vst3::kNoTail; }
-  // IConnectionPoint: the controller needs no message; connecting only
-  // checks the other side.
+  // IConnectionPoint: connecting sends the controller the link message
+  // (processor_link.h); the processor takes no message.
   vst3::tresult connect(vst3::IConnectionPoint* other) override;
   vst3::tresult disconnect(vst3::IConnectionPoint* other) override;
   vst3::tresult notify(vst3::IMessage* message) override;
@@ -79,6 +79,7 @@ class SorvoProcessor final : public vst3::IComponent,
   void setDisplayReceiver(DisplayReceiver* receiver) override { display.store(receiver); }
   void checkTempo() override { core.checkTempo(); }
   void storeEditorScale(float scale) override { core.setEditorScale(scale); }
+  bool restoreComponentState(std::span<const uint8_t> bytes) override;
 
  private:
   ~SorvoProcessor() = default;
@@ -98,7 +99,11 @@ class SorvoProcessor final : public vst3::IComponent,
   // dry input alone once it has.
   void applyBypass(float** outputs, int32_t frames);
 
+  void sendLink(vst3::IConnectionPoint* other);
+
   PluginReferences references;
+  // The context initialize gave, which makes the link message.
+  vst3::IHostApplication* host = nullptr;
   PluginCore core{*this};
   float sampleRate = 44100.0f;
   int32_t maxBlock = 0;

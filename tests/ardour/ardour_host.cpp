@@ -68,7 +68,7 @@ std::optional<ArdourPrograms> findArdour() {
 
 ArdourHost::ArdourHost(ArdourPrograms ardour, PluginFormat plugin, std::string home)
     : programs(std::move(ardour)), format(std::move(plugin)), root(std::move(home)) {
-  const std::string pluginFolder = root + "/plugins";
+  const std::string pluginFolder = root + "/" + (format.homeFolder.empty() ? "plugins" : format.homeFolder);
   const std::string emptyFolder = root + "/no-plugins";
   fs::create_directories(pluginFolder);
   fs::create_directories(emptyFolder);
@@ -77,7 +77,13 @@ ArdourHost::ArdourHost(ArdourPrograms ardour, PluginFormat plugin, std::string h
   // second before the test would be left out.
   pluginCopy = pluginFolder + "/" + fs::path(format.builtPath).filename().string();
   fs::copy(format.builtPath, pluginCopy, fs::copy_options::recursive);
-  fs::last_write_time(pluginCopy, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  const fs::file_time_type anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  fs::last_write_time(pluginCopy, anHourAgo);
+  // A bundle's binary too: Ardour compares the cache with the module inside.
+  if (fs::is_directory(pluginCopy)) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(pluginCopy))
+      fs::last_write_time(entry.path(), anHourAgo);
+  }
 
   std::vector<std::string> names{"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
                                  "LD_LIBRARY_PATH"};

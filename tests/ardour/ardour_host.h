@@ -26,6 +26,13 @@ struct PluginFormat {
   std::string luaId;         // what ARDOUR.LuaAPI.new_plugin looks the plug-in up by
   std::string scanner;       // Ardour's scanner in libraryDir, "" where Ardour reads the
                              // plug-in's description itself
+  // Whether Ardour sets the format's switches in positions (VST 3's plain
+  // units) rather than in the normalised values the cases give.
+  bool switchesInPositions = false;
+  // A folder of the private home in which the copy goes, for a format whose
+  // path variable a headless Ardour does not read (7.3 reads VST3_PATH only
+  // into a GUI's first configuration); empty: the variable's folder.
+  std::string homeFolder;
 };
 
 struct ProcessRun {

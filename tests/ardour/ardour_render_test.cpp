@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "params/parameter_catalogue.h"
 #include "tests/ardour/ardour_host.h"
 #include "tests/ardour/session_input.h"
 #include "tests/tool/audio_fixtures.h"
@@ -49,12 +50,27 @@ struct FormatRow {
   PluginFormat format;
 };
 
-// VST 3 joins as one more row once the project builds it.
 const FormatRow kFormats[] = {
     {"vst2", {"VST 2.4", DROVANELLE_PLUGIN_PATH, "LXVST_PATH", "LXVST", "Drovanelle",
-              "ardour-vst-scanner"}},
-    {"lv2", {"LV2", DROVANELLE_LV2_BUNDLE, "LV2_PATH", "LV2", "urn:vandrek:drovanelle", ""}},
+              "ardour-vst-scanner", false, ""}},
+    {"lv2", {"LV2", DROVANELLE_LV2_BUNDLE, "LV2_PATH", "LV2", "urn:vandrek:drovanelle", "", false,
+             ""}},
+    {"vst3", {"VST 3", DROVANELLE_VST3_BUNDLE, "VST3_PATH", "VST3", "Drovanelle",
+              "ardour-vst3-scanner", true, ".vst3"}},
 };
+
+// The values as Ardour's controls take them for the format: a switch of n
+// positions in VST 3's plain units is its position, value * (n - 1).
+std::vector<ParameterValue> asArdourSetsThem(const PluginFormat& format,
+                                             const std::vector<ParameterValue>& parameters) {
+  std::vector<ParameterValue> values = parameters;
+  if (!format.switchesInPositions) return values;
+  for (ParameterValue& parameter : values) {
+    const int positions = parameterPositions(parameter.index);
+    if (positions > 1) parameter.value = std::round(parameter.value * static_cast<float>(positions - 1));
+  }
+  return values;
+}
 
 struct RenderCase {
   const char* key;
@@ -165,7 +181,8 @@ TEST_P(ArdourRender, EqualsTheCommandLineHostFromOneSecondOn) {
   writeAudio(input, inputAudio, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
 
   const std::string session = scratch.path("session");
-  const ProcessRun build = host.buildSession(session, c.program, c.tempo, c.parameters);
+  const ProcessRun build =
+      host.buildSession(session, c.program, c.tempo, asArdourSetsThem(format, c.parameters));
   ASSERT_EQ(build.exitCode, 0) << "the session script failed:\n" << tail(build.output);
   const std::string logEntry = host.scanLogEntry();
   EXPECT_NE(logEntry.find("scan-result=\"0\""), std::string::npos)

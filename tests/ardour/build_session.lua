@@ -4,6 +4,10 @@
 -- Arguments: folder name plugin-type plugin-id program tempo [index=value]...
 local folder, name, plugin_type, plugin_id, program, tempo = arg[1], arg[2], arg[3], arg[4], arg[5], tonumber (arg[6])
 
+-- The engine runs, as in a user's session: a VST 3 plug-in tells Ardour of
+-- a program's values in its processing, which Ardour's controls then take.
+AudioEngine:set_backend ("None (Dummy)", "", "")
+AudioEngine:start (false)
 assert (create_session (folder, name, 44100), "cannot create the session")
 
 local tempo_map = Temporal.TempoMap.write_copy ()
@@ -32,6 +36,7 @@ if program ~= "" then
   local preset = plugin:preset_by_label (program)
   assert (preset, "no program " .. program)
   assert (plugin:load_preset (preset), "cannot load the program " .. program)
+  ARDOUR.LuaAPI.usleep (200000)
   -- Without its editor window Ardour leaves its own controls at the values
   -- they had and saves those beside the program: they take the program's.
   for index = 0, plugin:parameter_count () - 1 do
