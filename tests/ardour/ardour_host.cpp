@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -46,17 +45,22 @@ bool overridden(const std::string& entry, const std::vector<std::string>& names)
 }  // namespace
 
 std::optional<ArdourPrograms> findArdour() {
-  const std::regex luaName("ardour([0-9]+)-lua");
   std::optional<ArdourPrograms> found;
   int foundVersion = -1;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator("/usr/bin", error)) {
-    std::smatch match;
+    // ardourN-lua, N the major version.
     const std::string name = entry.path().filename().string();
-    if (!std::regex_match(name, match, luaName)) continue;
-    const int version = std::stoi(match[1]);
-    ArdourPrograms programs{entry.path().string(), "/usr/bin/ardour" + match[1].str() + "-export",
-                            "/usr/lib/ardour" + match[1].str()};
+    const std::string prefix = "ardour";
+    const std::string suffix = "-lua";
+    if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+      continue;
+    const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (number.find_first_not_of("0123456789") != std::string::npos) continue;
+    const int version = std::stoi(number);
+    ArdourPrograms programs{entry.path().string(), "/usr/bin/ardour" + number + "-export",
+                            "/usr/lib/ardour" + number};
     if (version > foundVersion && fs::exists(programs.exporter) &&
         fs::is_directory(programs.libraryDir)) {
       found = programs;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -60,14 +59,20 @@ void addInputToSession(const std::string& sessionPath, const std::string& audioP
 
   // New objects take ids from the session's counter: the sources, the region
   // and the range take the next ones and the counter moves past them.
-  std::smatch counter;
-  if (!std::regex_search(session, counter, std::regex("id-counter=\"([0-9]+)\""))) {
+  const std::string counterKey = "id-counter=\"";
+  const std::size_t counterAt = session.find(counterKey);
+  const std::size_t digitsAt = counterAt + counterKey.size();
+  const std::size_t digitsEnd =
+      counterAt == std::string::npos ? std::string::npos : session.find('"', digitsAt);
+  if (digitsEnd == std::string::npos || digitsEnd == digitsAt ||
+      session.find_first_not_of("0123456789", digitsAt) != digitsEnd) {
     throw std::runtime_error("the session file has no id-counter");
   }
-  const int64_t firstId = std::stoll(counter[1]);
+  const std::string counter = session.substr(counterAt, digitsEnd + 1 - counterAt);
+  const int64_t firstId = std::stoll(session.substr(digitsAt, digitsEnd - digitsAt));
   const int64_t regionId = firstId + channels;
   const int64_t rangeId = regionId + 1;
-  replaceOnce(session, counter[0], "id-counter=\"" + std::to_string(rangeId + 1) + "\"");
+  replaceOnce(session, counter, counterKey + std::to_string(rangeId + 1) + "\"");
 
   const std::string length = audioTime(frames);
   std::string sources = "<Sources>";
@@ -88,11 +93,18 @@ void addInputToSession(const std::string& sessionPath, const std::string& audioP
                              "scale-amplitude=\"1\" type=\"audio\" id=\"" +
                              std::to_string(regionId) + "\" channels=\"" +
                              std::to_string(channels) + "\"" + regionSources + "/>";
-  std::smatch playlist;
-  if (!std::regex_search(session, playlist, std::regex("<Playlist [^>]*orig-track-id=[^>]*/>"))) {
-    throw std::runtime_error("the session file has no empty track playlist");
+  // The track's playlist, still an empty element.
+  std::string empty;
+  for (std::size_t at = session.find("<Playlist "); at != std::string::npos && empty.empty();
+       at = session.find("<Playlist ", at + 1)) {
+    const std::size_t end = session.find('>', at);
+    if (end == std::string::npos) break;
+    const std::string tag = session.substr(at, end + 1 - at);
+    if (tag.find("orig-track-id=") != std::string::npos && tag.size() >= 2 &&
+        tag.compare(tag.size() - 2, 2, "/>") == 0)
+      empty = tag;
   }
-  const std::string empty = playlist[0].str();
+  if (empty.empty()) throw std::runtime_error("the session file has no empty track playlist");
   replaceOnce(session, empty,
               empty.substr(0, empty.size() - 2) + ">" + region + "</Playlist>");
 
