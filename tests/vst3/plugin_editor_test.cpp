@@ -177,7 +177,10 @@ TEST_F(Vst3PluginEditorTest, ShowsTracesFromTheProcessorItIsConnectedTo) {
   std::vector<float> left(512), right(512);
   uint32_t seed = 3;
   bool traced = false;
-  for (int block = 0; block < 200 && !traced; ++block) {
+  // Bursts until the view shows a trace, for as long as a slow (sanitized)
+  // build may need to draw.
+  const auto giveUp = std::chrono::steady_clock::now() + 5s;
+  for (int block = 0; !traced && std::chrono::steady_clock::now() < giveUp; ++block) {
     for (std::size_t i = 0; i < left.size(); ++i) {
       seed = seed * 1664525u + 1013904223u;
       const float burst = (block % 20) < 2 ? 0.8f : 0.0f;
