@@ -1,5 +1,7 @@
 #include "hosts/vst3/vst3_effect.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/editor_messages.h"
@@ -116,6 +118,20 @@ void Vst3Effect::sendChange(vst3::ParamID id, double normalized) {
 void Vst3Effect::setParameterValue(int index, float value) {
   if (index < 0 || index >= parameterCount()) return;
   sendChange(parameters[static_cast<std::size_t>(index)].id, normalizedOf(value));
+}
+
+// Goes with the next block at its offset; before processing starts there is
+// no block to carry it, and it is sent at once.
+void Vst3Effect::setParameterValueAt(int index, float value, int offset) {
+  if (index < 0 || index >= parameterCount()) return;
+  if (!instance->prepared()) {
+    setParameterValue(index, value);
+    return;
+  }
+  const vst3::ParamID id = parameters[static_cast<std::size_t>(index)].id;
+  const double normalized = normalizedOf(value);
+  instance->setParameter(id, normalized);
+  instance->inputChanges().add(id, std::max(offset, 0), normalized);
 }
 
 std::optional<float> Vst3Effect::parameterValueOfText(int index, const std::string& text) {

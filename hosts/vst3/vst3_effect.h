@@ -40,6 +40,8 @@ class Vst3Effect : public EffectInstance {
   // The normalised value the controller holds.
   float parameterValue(int index) const override;
   void setParameterValue(int index, float value) override;
+  bool takesChangesAtOffsets() const override { return true; }
+  void setParameterValueAt(int index, float value, int offset) override;
   // The controller's conversion of a text to a value.
   std::optional<float> parameterValueOfText(int index, const std::string& text) override;
   // The texts come from the controller, as VST 2.4's do from the effect.

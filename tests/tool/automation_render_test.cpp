@@ -118,10 +118,12 @@ std::vector<std::vector<float>> renderSplitByHand(const std::string& plugin, dou
 struct AutomatedCase {
   const char* format;
   std::string plugin;
-  // CLAP's song position is fixed-point: where a grid point falls exactly on
-  // a sample, positions taken at different frames may round it to either
-  // side. At 119 BPM no sixteenth of these two seconds falls on a sample, and
-  // one still falls between the switch's block start and its frame.
+  // A format that takes changes at sample offsets gets one position a block,
+  // where the render split by hand gives one at each part's start; a grid
+  // point exactly on a sample may then fall to either side of it (and CLAP's
+  // fixed-point position rounds as well). At 119 BPM no sixteenth of these
+  // two seconds falls on a sample, and one still falls between the switch's
+  // block start and its frame.
   double tempo = 120.0;
 };
 
@@ -164,7 +166,8 @@ TEST_P(AutomatedRender, EqualsBlocksSplitByHandAtTheChanges) {
 INSTANTIATE_TEST_SUITE_P(Formats, AutomatedRender,
                          testing::Values(AutomatedCase{"Vst2", drovanellePluginPath()},
                                          AutomatedCase{"Lv2", drovanelleBundlePath()},
-                                         AutomatedCase{"Clap", drovanelleClapPath(), 119.0}),
+                                         AutomatedCase{"Clap", drovanelleClapPath(), 119.0},
+                                         AutomatedCase{"Vst3", drovanelleVst3BundlePath(), 119.0}),
                          [](const auto& testCase) { return std::string(testCase.param.format); });
 
 // A text and the number whose display it is give the same render, for --set
