@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -42,6 +43,22 @@ AudioData readAudio(const std::string& path) {
     for (std::size_t c = 0; c < audio.channels.size(); ++c) {
       audio.channels[c][i] = interleaved[i * audio.channels.size() + c];
     }
+  }
+  return audio;
+}
+
+AudioData burstAudio(std::size_t frames) {
+  AudioData audio;
+  audio.channels.assign(2, std::vector<float>(frames));
+  uint32_t seed = 11;
+  float envelope = 0.0f;
+  for (std::size_t i = 0; i < frames; ++i) {
+    if (i % 13000 == 0) envelope = 0.8f;
+    envelope *= 0.9994f;
+    seed = seed * 1664525u + 1013904223u;
+    const float noise = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+    audio.channels[0][i] = envelope * noise;
+    audio.channels[1][i] = -0.7f * envelope * noise;
   }
   return audio;
 }

@@ -17,6 +17,10 @@ struct AudioData {
 void writeAudio(const std::string& path, const AudioData& audio, int format);
 AudioData readAudio(const std::string& path);
 
+// Decaying noise bursts, stereo, the right channel a scaled, inverted copy:
+// transients the detector triggers on.
+AudioData burstAudio(std::size_t frames);
+
 // A sine of the given frequency and peak on every channel.
 AudioData sineAudio(int channels, std::size_t frames, double frequency, float peak,
                     int sampleRate = 44100);
