@@ -16,47 +16,21 @@
 #include <string>
 #include <vector>
 
-#include "bench/transient_input.h"
+#include "bench/audio_path_workload.h"
 #include "formats/clap/abi/presets.h"
 #include "hosts/clap/clap_event_list.h"
 #include "hosts/clap/clap_events.h"
 #include "hosts/clap/clap_instance.h"
 #include "hosts/clap/clap_module.h"
-#include "tests/support/plugin_host.h"
 
 namespace {
 
-constexpr float kSampleRate = 44100.0f;
-constexpr int kStartUpProgram = 8;
-constexpr int kStepFilter = 5;
-constexpr int kTranceGroove = 7;
-constexpr int kFramesPerIteration = 4096;
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using namespace audio_path;
 
 const ClapModule& clapModule() {
   static const ClapModule module(DROVANELLE_CLAP_PATH, ClapModule::Unload::kNever);
   return module;
 }
-
-class InputCursor {
- public:
-  explicit InputCursor(int32_t blockFrames) : block(static_cast<std::size_t>(blockFrames)) {}
-  float* left() const { return const_cast<float*>(TransientInput::get().left.data() + position); }
-  float* right() const { return const_cast<float*>(TransientInput::get().right.data() + position); }
-  void advance() {
-    position += block;
-    if (position + block > TransientInput::kFrames) position = 0;
-  }
-
- private:
-  std::size_t block;
-  std::size_t position = 0;
-};
 
 void ClapAgainstVst(benchmark::State& state) {
   const auto program = static_cast<int>(state.range(0));
@@ -110,8 +84,8 @@ void ClapAgainstVst(benchmark::State& state) {
     const Clock::time_point clapStart = Clock::now();
     for (int b = 0; b < blocksPerIteration; ++b) {
       process.transport = &transports[static_cast<std::size_t>(b)];
-      clapIn[0] = clapInput.left();
-      clapIn[1] = clapInput.right();
+      clapIn[0] = const_cast<float*>(clapInput.left());
+      clapIn[1] = const_cast<float*>(clapInput.right());
       clapOut[0] = outLeft.data();
       clapOut[1] = outRight.data();
       plugin->process(plugin, &process);
@@ -120,15 +94,7 @@ void ClapAgainstVst(benchmark::State& state) {
       clapInput.advance();
     }
     const double clapIteration = secondsSince(clapStart);
-    const Clock::time_point vstStart = Clock::now();
-    for (int b = 0; b < blocksPerIteration; ++b) {
-      float* inputs[2] = {vstInput.left(), vstInput.right()};
-      float* outputs[2] = {outLeft.data(), outRight.data()};
-      vst.processReplacing(inputs, outputs, block);
-      benchmark::DoNotOptimize(outLeft.data());
-      vstInput.advance();
-    }
-    vstSeconds += secondsSince(vstStart);
+    vstSeconds += timeVst2Blocks(vst, vstInput, outLeft, outRight, block, blocksPerIteration);
     clapSeconds += clapIteration;
     state.SetIterationTime(clapIteration);
   }
@@ -136,12 +102,6 @@ void ClapAgainstVst(benchmark::State& state) {
   state.counters["ns_per_frame"] = clapSeconds / frames * 1e9;
   state.counters["vst_ns_per_frame"] = vstSeconds / frames * 1e9;
   state.counters["x_vst"] = clapSeconds / vstSeconds;
-}
-
-void programsAndBlocks(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"program", "block"});
-  for (const int program : {kStartUpProgram, kTranceGroove, kStepFilter})
-    for (const int block : {32, 64, 512}) b->Args({program, block});
 }
 
 }  // namespace

@@ -23,41 +23,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/audio_path_workload.h"
 #include "bench/engine_stages.h"
 #include "bench/frame_floor.h"
-#include "bench/transient_input.h"
 #include "tests/support/plugin_host.h"
 
 namespace {
 
-constexpr float kSampleRate = 44100.0f;
-constexpr int kStartUpProgram = 8;
-constexpr int kStepFilter = 5;
-constexpr int kTranceGroove = 7;
-constexpr int kFramesPerIteration = 4096;
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Walks through the transient input block by block, wrapping at its end.
-class InputCursor {
- public:
-  explicit InputCursor(int32_t blockFrames) : block(static_cast<std::size_t>(blockFrames)) {}
-
-  const float* left() const { return TransientInput::get().left.data() + position; }
-  const float* right() const { return TransientInput::get().right.data() + position; }
-  void advance() {
-    position += block;
-    if (position + block > TransientInput::kFrames) position = 0;
-  }
-
- private:
-  std::size_t block;
-  std::size_t position = 0;
-};
+using namespace audio_path;
 
 void setFrameCounters(benchmark::State& state, double frames, double seconds) {
   state.counters["ns_per_frame"] = seconds / frames * 1e9;
@@ -79,17 +52,8 @@ void AudioPath(benchmark::State& state) {
   double pluginSeconds = 0.0;
   double floorSeconds = 0.0;
   for (auto _ : state) {
-    const Clock::time_point pluginStart = Clock::now();
-    for (int b = 0; b < blocksPerIteration; ++b) {
-      float* inputs[2] = {const_cast<float*>(pluginInput.left()),
-                          const_cast<float*>(pluginInput.right())};
-      float* outputs[2] = {outLeft.data(), outRight.data()};
-      host.processReplacing(inputs, outputs, block);
-      benchmark::DoNotOptimize(outLeft.data());
-      benchmark::DoNotOptimize(outRight.data());
-      pluginInput.advance();
-    }
-    const double pluginIteration = secondsSince(pluginStart);
+    const double pluginIteration =
+        timeVst2Blocks(host, pluginInput, outLeft, outRight, block, blocksPerIteration);
     const Clock::time_point floorStart = Clock::now();
     for (int b = 0; b < blocksPerIteration; ++b) {
       floor.process(floorInput.left(), floorInput.right(), outLeft.data(), outRight.data(), block);
@@ -139,12 +103,6 @@ void FloorOnly(benchmark::State& state) {
     input.advance();
   }
   setFrameCounters(state, static_cast<double>(state.iterations()) * block, secondsSince(start));
-}
-
-void programsAndBlocks(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"program", "block"});
-  for (const int program : {kStartUpProgram, kTranceGroove, kStepFilter})
-    for (const int block : {32, 64, 512}) b->Args({program, block});
 }
 
 void stagesOfPrograms(benchmark::internal::Benchmark* b) {

@@ -14,40 +14,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench/transient_input.h"
+#include "bench/audio_path_workload.h"
 #include "hosts/vst3/vst3_instance.h"
 #include "hosts/vst3/vst3_module.h"
-#include "tests/support/plugin_host.h"
 
 namespace {
 
-constexpr float kSampleRate = 44100.0f;
-constexpr int kStartUpProgram = 8;
-constexpr int kStepFilter = 5;
-constexpr int kTranceGroove = 7;
-constexpr int kFramesPerIteration = 4096;
+using namespace audio_path;
+
 constexpr vst3::ParamID kProgramParam = 30;
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-class InputCursor {
- public:
-  explicit InputCursor(int32_t blockFrames) : block(static_cast<std::size_t>(blockFrames)) {}
-  float* left() const { return const_cast<float*>(TransientInput::get().left.data() + position); }
-  float* right() const { return const_cast<float*>(TransientInput::get().right.data() + position); }
-  void advance() {
-    position += block;
-    if (position + block > TransientInput::kFrames) position = 0;
-  }
-
- private:
-  std::size_t block;
-  std::size_t position = 0;
-};
 
 void Vst3AgainstVst2(benchmark::State& state) {
   const auto program = static_cast<int32_t>(state.range(0));
@@ -74,7 +49,7 @@ void Vst3AgainstVst2(benchmark::State& state) {
   for (auto _ : state) {
     const Clock::time_point vst3Start = Clock::now();
     for (int b = 0; b < blocksPerIteration; ++b) {
-      float* inputs[2] = {vst3Input.left(), vst3Input.right()};
+      float* inputs[2] = {const_cast<float*>(vst3Input.left()), const_cast<float*>(vst3Input.right())};
       float* outputs[2] = {outLeft.data(), outRight.data()};
       vst3.process(inputs, outputs, block);
       benchmark::DoNotOptimize(outLeft.data());
@@ -82,16 +57,7 @@ void Vst3AgainstVst2(benchmark::State& state) {
       vst3Input.advance();
     }
     const double vst3Iteration = secondsSince(vst3Start);
-    const Clock::time_point vst2Start = Clock::now();
-    for (int b = 0; b < blocksPerIteration; ++b) {
-      float* inputs[2] = {vst2Input.left(), vst2Input.right()};
-      float* outputs[2] = {outLeft.data(), outRight.data()};
-      vst2.processReplacing(inputs, outputs, block);
-      benchmark::DoNotOptimize(outLeft.data());
-      benchmark::DoNotOptimize(outRight.data());
-      vst2Input.advance();
-    }
-    vst2Seconds += secondsSince(vst2Start);
+    vst2Seconds += timeVst2Blocks(vst2, vst2Input, outLeft, outRight, block, blocksPerIteration);
     vst3Seconds += vst3Iteration;
     state.SetIterationTime(vst3Iteration);
   }
@@ -99,12 +65,6 @@ void Vst3AgainstVst2(benchmark::State& state) {
   state.counters["ns_per_frame"] = vst3Seconds / frames * 1e9;
   state.counters["vst2_ns_per_frame"] = vst2Seconds / frames * 1e9;
   state.counters["x_vst2"] = vst3Seconds / vst2Seconds;
-}
-
-void programsAndBlocks(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"program", "block"});
-  for (const int program : {kStartUpProgram, kTranceGroove, kStepFilter})
-    for (const int block : {32, 64, 512}) b->Args({program, block});
 }
 
 }  // namespace
