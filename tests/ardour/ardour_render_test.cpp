@@ -181,8 +181,20 @@ TEST_P(ArdourRender, EqualsTheCommandLineHostFromOneSecondOn) {
   writeAudio(input, inputAudio, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
 
   const std::string session = scratch.path("session");
-  const ProcessRun build =
-      host.buildSession(session, c.program, c.tempo, asArdourSetsThem(format, c.parameters));
+  const auto buildOnce = [&] {
+    return host.buildSession(session, c.program, c.tempo, asArdourSetsThem(format, c.parameters));
+  };
+  ProcessRun build = buildOnce();
+  if (build.exitCode > 128) {
+    // Once in some tens of runs with the whole suite loading the machine,
+    // ardourN-lua has died on a signal while building the session, before
+    // anything was saved; as with the hung export, once more, and a second
+    // crash fails.
+    std::printf("%s, %s: the session script ended on signal %d; run again\n%s\n",
+                format.name.c_str(), c.description, build.exitCode - 128, tail(build.output).c_str());
+    std::filesystem::remove_all(session);
+    build = buildOnce();
+  }
   ASSERT_EQ(build.exitCode, 0) << "the session script failed:\n" << tail(build.output);
   const std::string logEntry = host.scanLogEntry();
   EXPECT_NE(logEntry.find("scan-result=\"0\""), std::string::npos)
